@@ -1,0 +1,28 @@
+// uHost -- the operating-system services the frame loop relies on, and
+// nothing more. The game is written against this; the SDL backend runs the
+// real program, the scripted backend runs tests and tools with no window.
+#pragma once
+
+#include <cstdint>
+
+class THost {
+ public:
+  virtual ~THost() = default;
+
+  // The high-resolution counter, in ticks of QueryPerformanceFrequency.
+  virtual bool QueryPerformanceCounter(std::int64_t& ACount) = 0;
+  virtual bool QueryPerformanceFrequency(std::int64_t& AFreq) = 0;
+
+  // Most significant bit of the 16-bit result set: AKey (a virtual-key
+  // code) is down at the moment of the call.
+  virtual std::int16_t GetAsyncKeyState(int AKey) = 0;
+
+  virtual void Sleep(std::uint32_t AMilliseconds) = 0;
+
+  // The main window has the keyboard focus.
+  virtual bool Focused() = 0;
+
+  // Ask the main window to close; the program ends when the host's event
+  // loop next runs.
+  virtual void Close() = 0;
+};

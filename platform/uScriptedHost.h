@@ -1,0 +1,49 @@
+// uScriptedHost -- a host whose counter, keys and focus are set by the
+// caller: the frame code runs exactly as in the program, deterministically.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/uHost.h"
+
+class TScriptedHost : public THost {
+ public:
+  bool QueryPerformanceCounter(std::int64_t& ACount) override {
+    ACount = FCounter;
+    return true;
+  }
+  bool QueryPerformanceFrequency(std::int64_t& AFreq) override {
+    AFreq = FFrequency;
+    return true;
+  }
+  std::int16_t GetAsyncKeyState(int AKey) override {
+    const bool Down = AKey >= 0 && AKey < KeyCount && FKeys[AKey];
+    return Down ? static_cast<std::int16_t>(0x8000) : 0;
+  }
+  void Sleep(std::uint32_t AMilliseconds) override { FSleptMs += AMilliseconds; }
+  bool Focused() override { return FFocused; }
+  void Close() override { FClosed = true; }
+
+  void SetCounter(std::int64_t ACount) { FCounter = ACount; }
+  void Advance(std::int64_t ATicks) { FCounter += ATicks; }
+  void SetFrequency(std::int64_t AFreq) { FFrequency = AFreq; }
+  void SetKey(int AKey, bool ADown) {
+    if (AKey >= 0 && AKey < KeyCount) FKeys[AKey] = ADown;
+  }
+  void ReleaseAllKeys() { FKeys.fill(false); }
+  void SetFocused(bool AFocused) { FFocused = AFocused; }
+
+  std::int64_t Counter() const { return FCounter; }
+  bool Closed() const { return FClosed; }
+  std::uint64_t SleptMs() const { return FSleptMs; }
+
+ private:
+  static constexpr int KeyCount = 256;
+  std::int64_t FCounter = 0;
+  std::int64_t FFrequency = 10'000'000;
+  std::array<bool, KeyCount> FKeys{};
+  bool FFocused = true;
+  bool FClosed = false;
+  std::uint64_t FSleptMs = 0;
+};

@@ -1,0 +1,66 @@
+// uSdlHost -- virtual keys are keys by meaning: the key that types an A on
+// the player's layout is VK_A wherever it sits, so each code is looked up
+// as an SDL key code and turned into the scancode the layout gives it.
+#include "platform/uSdlHost.h"
+
+#include <SDL.h>
+
+#include "platform/uVirtualKeys.h"
+
+namespace {
+
+bool ScancodeDown(const Uint8* AState, int ACount, SDL_Scancode ACode) {
+  return ACode > SDL_SCANCODE_UNKNOWN && ACode < ACount && AState[ACode] != 0;
+}
+
+bool KeyDown(const Uint8* AState, int ACount, SDL_Keycode AKey) {
+  return ScancodeDown(AState, ACount, SDL_GetScancodeFromKey(AKey));
+}
+
+}  // namespace
+
+bool TSdlHost::QueryPerformanceCounter(std::int64_t& ACount) {
+  ACount = static_cast<std::int64_t>(SDL_GetPerformanceCounter());
+  return true;
+}
+
+bool TSdlHost::QueryPerformanceFrequency(std::int64_t& AFreq) {
+  AFreq = static_cast<std::int64_t>(SDL_GetPerformanceFrequency());
+  return true;
+}
+
+std::int16_t TSdlHost::GetAsyncKeyState(int AKey) {
+  int Count = 0;
+  const Uint8* State = SDL_GetKeyboardState(&Count);
+  bool Down = false;
+  switch (AKey) {
+    // These two stand for either key of their pair.
+    case VK_CONTROL:
+      Down = ScancodeDown(State, Count, SDL_SCANCODE_LCTRL) ||
+             ScancodeDown(State, Count, SDL_SCANCODE_RCTRL);
+      break;
+    case VK_RETURN:
+      Down = KeyDown(State, Count, SDLK_RETURN) || KeyDown(State, Count, SDLK_KP_ENTER);
+      break;
+    case VK_TAB: Down = KeyDown(State, Count, SDLK_TAB); break;
+    case VK_ESCAPE: Down = KeyDown(State, Count, SDLK_ESCAPE); break;
+    case VK_SPACE: Down = KeyDown(State, Count, SDLK_SPACE); break;
+    case VK_LEFT: Down = KeyDown(State, Count, SDLK_LEFT); break;
+    case VK_UP: Down = KeyDown(State, Count, SDLK_UP); break;
+    case VK_RIGHT: Down = KeyDown(State, Count, SDLK_RIGHT); break;
+    case VK_DOWN: Down = KeyDown(State, Count, SDLK_DOWN); break;
+    default:
+      // Letters and digits: SDL names them by their lower-case character.
+      if (AKey >= 'A' && AKey <= 'Z') {
+        Down = KeyDown(State, Count, static_cast<SDL_Keycode>(AKey - 'A' + 'a'));
+      } else if (AKey >= '0' && AKey <= '9') {
+        Down = KeyDown(State, Count, static_cast<SDL_Keycode>(AKey));
+      }
+      break;
+  }
+  return Down ? static_cast<std::int16_t>(0x8000) : 0;
+}
+
+void TSdlHost::Sleep(std::uint32_t AMilliseconds) { SDL_Delay(AMilliseconds); }
+
+bool TSdlHost::Focused() { return FWindow != nullptr && SDL_GetKeyboardFocus() == FWindow; }

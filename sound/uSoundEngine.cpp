@@ -1,0 +1,133 @@
+// uSoundEngine -- the seven voices and their mix.
+#include "sound/uSoundEngine.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "world/uTypesAndConfig.h"
+
+namespace {
+
+constexpr double Dt = 1.0 / SampleRate;
+constexpr double TwoPi = 2.0 * std::numbers::pi;
+constexpr double Silence = 0.001;
+
+// A phase is wrapped once after each step; exactly 1 stays, and a phase
+// below 0 (the zap's noisy pitch can step backwards) is left alone.
+inline void Advance(double& APhase, double AStep) {
+  APhase += AStep;
+  if (APhase > 1) APhase -= 1;
+}
+
+// Rising from -1 at phase 0 to +1 at phase 0.5 and back.
+inline double Triangle(double APhase) { return 1 - 4 * std::fabs(APhase - 0.5); }
+
+}  // namespace
+
+TSoundEngine::TSoundEngine() = default;
+
+void TSoundEngine::PlayStep() {
+  std::lock_guard Guard(FLock);
+  FStepEnv = 0.65;
+}
+
+void TSoundEngine::PlayJump() {
+  std::lock_guard Guard(FLock);
+  FJumpEnv = 0.85;
+  FJumpFreq = 240;
+}
+
+void TSoundEngine::PlayPlasma() {
+  std::lock_guard Guard(FLock);
+  FPlasmaEnv = 0.9;
+}
+
+void TSoundEngine::PlayZapDeath() {
+  std::lock_guard Guard(FLock);
+  FZapEnv = 1.0;
+}
+
+void TSoundEngine::PlayBeep(double AFreq) {
+  std::lock_guard Guard(FLock);
+  FBeepEnv = 0.75;
+  FBeepFreq = AFreq;
+}
+
+void TSoundEngine::SetElevatorHum(bool AActive) {
+  std::lock_guard Guard(FLock);
+  FElevatorHum = AActive ? 0.25 : 0;
+}
+
+void TSoundEngine::Speak(TSpeechPhrase APhrase) {
+  std::lock_guard Guard(FLock);
+  FSpeechPhrase = APhrase;
+  FSpeechTime = 0;
+}
+
+void TSoundEngine::FillBuffer(std::int16_t* ABuffer, int ACount) {
+  std::lock_guard Guard(FLock);
+  for (int i = 0; i < ACount; ++i) {
+    double Mix = 0;
+
+    // One step of the Galois register per sample, heard or not; every
+    // voice of this sample shares the value.
+    const bool Carry = (FNoiseSeed & 1u) != 0;
+    FNoiseSeed >>= 1;
+    if (Carry) FNoiseSeed ^= 0xD0000001u;
+    const double Noise = static_cast<double>(FNoiseSeed & 0xFFFFu) / 32768.0 - 1.0;
+
+    // Envelopes apply at their value before this sample's decay.
+    if (FStepEnv > Silence) {
+      Advance(FStepPhase, 340 * Dt);
+      Mix += (0.3 * std::sin(TwoPi * FStepPhase) + 0.4 * Noise) * FStepEnv * 0.22;
+      FStepEnv *= 0.99;
+    }
+    if (FJumpEnv > Silence) {
+      Advance(FJumpPhase, FJumpFreq * Dt);
+      Mix += Triangle(FJumpPhase) * FJumpEnv * 0.22;
+      FJumpFreq += 650 * Dt;  // raised after the step: the first sample is at 240 Hz
+      FJumpEnv *= 0.9991;
+    }
+    if (FPlasmaEnv > Silence) {
+      Advance(FPlasmaPhase, 115 * Dt);
+      const double Square = FPlasmaPhase < 0.5 ? 0.3 : -0.3;
+      Mix += (0.45 * Noise + Square) * FPlasmaEnv * 0.32;
+      FPlasmaEnv *= 0.9985;
+    }
+    if (FZapEnv > Silence) {
+      Advance(FZapPhase, (60 + 180 * Noise) * Dt);
+      const double Square = FZapPhase < 0.5 ? 0.5 : -0.5;
+      Mix += (0.4 * Noise + Square) * FZapEnv * 0.45;
+      FZapEnv *= 0.9994;
+    }
+    if (FBeepEnv > Silence) {
+      Advance(FBeepPhase, FBeepFreq * Dt);
+      Mix += std::sin(TwoPi * FBeepPhase) * FBeepEnv * 0.22;
+      FBeepEnv *= 0.9982;
+    }
+    if (FElevatorHum > Silence) {
+      Advance(FElevatorPhase, 92 * Dt);
+      Mix += Triangle(FElevatorPhase) * FElevatorHum * 0.35;
+    }
+    if (FSpeechPhrase != spNone) {
+      FSpeechTime += Dt;
+      const double Length = FSpeechPhrase == spStayForever ? 1.85 : 1.35;
+      if (FSpeechTime >= Length) {
+        FSpeechPhrase = spNone;
+      } else {
+        // Voiced bursts of about 0.165 s every 0.331 s.
+        double Gate = std::sin(19 * FSpeechTime);
+        if (Gate < 0) Gate = 0;
+        const double Pitch =
+            112 + 18 * std::sin(7.5 * FSpeechTime) - 22 * FSpeechTime / Length;
+        Advance(FSpeechPhase, Pitch * Dt);
+        Mix += (0.22 * std::sin(6 * std::numbers::pi * FSpeechPhase) +
+                0.38 * (1 - 2 * FSpeechPhase)) * Gate;
+      }
+    }
+
+    if (Mix > 0.95) Mix = 0.95;
+    if (Mix < -0.95) Mix = -0.95;
+    ABuffer[i] = static_cast<std::int16_t>(RoundEven(Mix * 28000));
+  }
+}

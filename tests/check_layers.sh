@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Fails when SDL is named anywhere but in the SDL backend and the program
+# entry: the game must build and run headless.
+set -u
+cd "$1" || exit 2
+hits=$(grep -rlE '#include *[<"]SDL|SDL_' world game render sound app tools \
+         platform --include='*.h' --include='*.cpp' 2>/dev/null \
+       | grep -vE '^platform/(uSdl|uPngWriter)|^app/Korvandel\.cpp$' || true)
+if [[ -n "$hits" ]]; then
+  echo "SDL outside the platform layer:"; echo "$hits"; exit 1
+fi
+echo "SDL stays in the platform layer"

@@ -1,0 +1,103 @@
+// kvsynth -- drives a fresh sound engine with no device. Reads one command
+// a line from standard input and writes every sample produced to standard
+// output as raw signed 16-bit little-endian mono at 22050 Hz:
+//   PlayStep | PlayJump | PlayPlasma | PlayZapDeath | PlayBeep F
+//   SetElevatorHum true|false | Speak PHRASE | Fill N
+// Blank lines and lines starting with # are skipped.
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sound/uSoundEngine.h"
+#include "tools/replay/uReplay.h"
+
+namespace {
+
+bool RunCommand(TSoundEngine& AEngine, const std::string& ALine, std::string& AError) {
+  std::istringstream In(ALine);
+  std::string Command, Arg, Extra;
+  In >> Command;
+  if (Command.empty() || Command[0] == '#') return true;
+  const bool HasArg = static_cast<bool>(In >> Arg);
+  const bool HasExtra = static_cast<bool>(In >> Extra);
+  auto NoArgs = [&] {
+    if (HasArg) AError = Command + " takes no argument";
+    return !HasArg;
+  };
+  if (HasExtra) {
+    AError = "too many words";
+    return false;
+  }
+
+  if (Command == "PlayStep") {
+    if (NoArgs()) AEngine.PlayStep();
+  } else if (Command == "PlayJump") {
+    if (NoArgs()) AEngine.PlayJump();
+  } else if (Command == "PlayPlasma") {
+    if (NoArgs()) AEngine.PlayPlasma();
+  } else if (Command == "PlayZapDeath") {
+    if (NoArgs()) AEngine.PlayZapDeath();
+  } else if (Command == "PlayBeep") {
+    double Freq = 0;
+    auto [Ptr, Ec] = std::from_chars(Arg.data(), Arg.data() + Arg.size(), Freq);
+    if (!HasArg || Ec != std::errc() || Ptr != Arg.data() + Arg.size() || !std::isfinite(Freq)) {
+      AError = "PlayBeep needs a frequency in Hz";
+      return false;
+    }
+    AEngine.PlayBeep(Freq);
+  } else if (Command == "SetElevatorHum") {
+    if (Arg != "true" && Arg != "false") {
+      AError = "SetElevatorHum needs true or false";
+      return false;
+    }
+    AEngine.SetElevatorHum(Arg == "true");
+  } else if (Command == "Speak") {
+    TSpeechPhrase Phrase = spNone;
+    if (!ParsePhrase(Arg, Phrase)) {
+      AError = "Speak needs a phrase: spNone, spVisitor, spStayForever, spDestroyHim or spNoNoNo";
+      return false;
+    }
+    AEngine.Speak(Phrase);
+  } else if (Command == "Fill") {
+    long long Count = -1;
+    auto [Ptr, Ec] = std::from_chars(Arg.data(), Arg.data() + Arg.size(), Count);
+    if (!HasArg || Ec != std::errc() || Ptr != Arg.data() + Arg.size() || Count < 0 ||
+        Count > 100'000'000) {
+      AError = "Fill needs a sample count from 0 to 100000000";
+      return false;
+    }
+    std::vector<std::int16_t> Samples(static_cast<std::size_t>(Count));
+    AEngine.FillBuffer(Samples.data(), static_cast<int>(Count));
+    std::vector<unsigned char> Bytes(Samples.size() * 2);
+    for (std::size_t i = 0; i < Samples.size(); ++i) {
+      const auto U = static_cast<std::uint16_t>(Samples[i]);
+      Bytes[2 * i] = static_cast<unsigned char>(U & 0xFF);
+      Bytes[2 * i + 1] = static_cast<unsigned char>(U >> 8);
+    }
+    std::fwrite(Bytes.data(), 1, Bytes.size(), stdout);
+  } else {
+    AError = "unknown command \"" + Command + "\"";
+    return false;
+  }
+  return AError.empty();
+}
+
+}  // namespace
+
+int main() {
+  TSoundEngine Engine;
+  std::string Line, Error;
+  for (int LineNumber = 1; std::getline(std::cin, Line); ++LineNumber) {
+    if (!RunCommand(Engine, Line, Error)) {
+      std::fflush(stdout);
+      std::cerr << "kvsynth: line " << LineNumber << ": " << Error << '\n';
+      return 1;
+    }
+  }
+  std::fflush(stdout);
+  return 0;
+}

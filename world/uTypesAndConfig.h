@@ -1,0 +1,139 @@
+// uTypesAndConfig -- the shared vocabulary of the game world: states,
+// furniture kinds, rooms with everything in them, puzzle pieces, and the
+// two numeric helpers every subsystem agrees on (rounding and frac).
+#pragma once
+
+#include <array>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+// 0x00BBGGRR: red in the low byte, blue in the high byte.
+using TColor = std::uint32_t;
+
+enum TKVGameState : std::uint8_t {
+  gsAttract = 0,
+  gsCorridor = 1,
+  gsRoom = 2,
+  gsPocketComputer = 3,
+  gsWin = 4,
+  gsGameOver = 5,
+};
+
+enum TFurnitureKind : std::uint8_t {
+  fkDesk = 0,
+  fkBookshelf = 1,
+  fkMainframe = 2,
+  fkBed = 3,
+  fkTerminal = 4,
+  fkLocker = 5,
+};
+
+// Every slot below is all zero while not Active; scans run from slot 0
+// upwards and the first match wins, so slot order is part of the rules.
+
+struct TPlatform {
+  bool Active;
+  double X1;
+  double Y;  // top surface: feet that land on it stand here
+  double X2;
+};
+
+struct TElevator {
+  bool Active;
+  double X;  // centre of the car
+  double Y;  // top surface; the only field that moves during play
+  double W;
+  double MinY;  // highest position (smallest y)
+  double MaxY;  // lowest position
+  double HomeY; // where a lift reset puts the car back
+};
+
+struct TFurniture {
+  bool Active;
+  TFurnitureKind Kind;
+  // Names are literals of the facility table, so holding a view never
+  // allocates and never dangles.
+  std::string_view Name;
+  double X;  // horizontal centre
+  double Y;  // floor line the item stands on
+  double W;
+  double H;
+  bool Searched;
+  double SearchProgress;  // completes at 1; never reset during a game
+  bool HasPiece;
+  std::int32_t PieceIndex;  // -1 unless HasPiece
+  bool HasSnooze;
+  bool HasReset;
+};
+
+// Robot states; 1 is never used.
+constexpr std::uint8_t rsPatrolling = 0;
+constexpr std::uint8_t rsFiring = 2;
+constexpr std::uint8_t rsSwitchedOff = 3;
+
+struct TRobot {
+  bool Active;
+  std::uint8_t Kind;   // 0..3, see the robot rules
+  std::uint8_t State;  // rsPatrolling, rsFiring or rsSwitchedOff
+  double X;
+  double Y;  // floor line it patrols on
+  double MinX;
+  double MaxX;
+  std::int32_t Dir;  // -1 left, +1 right
+  double Speed;      // px per second
+  double FireTimer;
+  bool Firing;  // true exactly while State is rsFiring
+  double BeamLength;
+  double AnimPhase;  // radians
+};
+
+constexpr int MaxPlatforms = 20;
+constexpr int MaxElevators = 6;
+constexpr int MaxFurniture = 14;
+constexpr int MaxRobots = 8;
+
+struct TRoomData {
+  std::string_view Name;
+  TColor AccentGlow;
+  TColor AccentCore;
+  TColor WallColor;
+  bool EntryLeft;  // the door is in the left wall
+  double EntryY;   // floor height at the door
+  std::array<TPlatform, MaxPlatforms> Platforms;
+  std::array<TElevator, MaxElevators> Elevators;
+  std::array<TFurniture, MaxFurniture> Furniture;
+  std::array<TRobot, MaxRobots> Robots;
+};
+
+struct TPuzzlePiece {
+  bool Found;
+  std::int32_t Rotation;  // quarter turns away from aligned, 0..3
+  bool Flipped;
+  TColor Color;
+};
+
+constexpr int RoomCount = 6;
+constexpr int PieceCount = 12;
+
+using TRooms = std::array<TRoomData, RoomCount>;
+using TPieces = std::array<TPuzzlePiece, PieceCount>;
+
+// Aligned: found, unturned and not flipped. The master lock needs all twelve.
+inline bool IsAligned(const TPuzzlePiece& APiece) {
+  return APiece.Found && APiece.Rotation == 0 && !APiece.Flipped;
+}
+
+// Every real value that becomes an integer (a pixel, a sample, the win
+// bonus) is rounded to nearest with halves to the even neighbour. lrint
+// does exactly that in the default rounding mode, which the game never
+// changes; values beyond int saturate instead of wrapping.
+inline int RoundEven(double AValue) {
+  if (!(AValue >= static_cast<double>(INT_MIN))) return INT_MIN;  // also NaN
+  if (AValue >= static_cast<double>(INT_MAX)) return INT_MAX;
+  return static_cast<int>(std::lrint(AValue));
+}
+
+// x minus x truncated towards zero: what the blinking tests compare.
+inline double Frac(double AValue) { return AValue - std::trunc(AValue); }
