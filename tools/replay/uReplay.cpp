@@ -380,3 +380,23 @@ int TReplay::Run(std::istream& AScript, std::ostream& AOut, std::ostream& AErr,
   AOut.flush();
   return 0;
 }
+
+std::vector<std::string> TReplay::RunText(std::string_view AScript, std::string* AError) {
+  std::vector<std::string> Lines;
+  std::string Output, Error;
+  int LineNumber = 0;
+  std::size_t Start = 0;
+  while (Start <= AScript.size() && !FHost.Closed()) {
+    std::size_t End = AScript.find('\n', Start);
+    if (End == std::string_view::npos) End = AScript.size();
+    ++LineNumber;
+    Output.clear();
+    if (!RunLine(AScript.substr(Start, End - Start), LineNumber, Output, Error)) {
+      if (AError) *AError = "line " + std::to_string(LineNumber) + ": " + Error;
+      return Lines;
+    }
+    if (!Output.empty()) Lines.push_back(Output);
+    Start = End + 1;
+  }
+  return Lines;
+}

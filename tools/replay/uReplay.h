@@ -65,6 +65,11 @@ class TReplay {
   int Run(std::istream& AScript, std::ostream& AOut, std::ostream& AErr,
           std::ostream* ASound = nullptr);
 
+  // Runs script text (lines separated by newlines), as Run does, and
+  // returns its JSON lines. On a malformed line AError names it and the
+  // lines run so far are returned.
+  std::vector<std::string> RunText(std::string_view AScript, std::string* AError = nullptr);
+
   // The JSON state line for the current state.
   std::string StateJson(int ALineNumber) const;
 
