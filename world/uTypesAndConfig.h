@@ -38,6 +38,8 @@ struct TPlatform {
   double X1;
   double Y;  // top surface: feet that land on it stand here
   double X2;
+
+  bool operator==(const TPlatform&) const = default;
 };
 
 struct TElevator {
@@ -48,6 +50,8 @@ struct TElevator {
   double MinY;  // highest position (smallest y)
   double MaxY;  // lowest position
   double HomeY; // where a lift reset puts the car back
+
+  bool operator==(const TElevator&) const = default;
 };
 
 struct TFurniture {
@@ -66,6 +70,8 @@ struct TFurniture {
   std::int32_t PieceIndex;  // -1 unless HasPiece
   bool HasSnooze;
   bool HasReset;
+
+  bool operator==(const TFurniture&) const = default;
 };
 
 // Robot states; 1 is never used.
@@ -87,6 +93,8 @@ struct TRobot {
   bool Firing;  // true exactly while State is rsFiring
   double BeamLength;
   double AnimPhase;  // radians
+
+  bool operator==(const TRobot&) const = default;
 };
 
 constexpr int MaxPlatforms = 20;
@@ -105,6 +113,8 @@ struct TRoomData {
   std::array<TElevator, MaxElevators> Elevators;
   std::array<TFurniture, MaxFurniture> Furniture;
   std::array<TRobot, MaxRobots> Robots;
+
+  bool operator==(const TRoomData&) const = default;
 };
 
 struct TPuzzlePiece {
@@ -112,6 +122,8 @@ struct TPuzzlePiece {
   std::int32_t Rotation;  // quarter turns away from aligned, 0..3
   bool Flipped;
   TColor Color;
+
+  bool operator==(const TPuzzlePiece&) const = default;
 };
 
 constexpr int RoomCount = 6;

@@ -74,6 +74,8 @@ class TReplay {
   std::string StateJson(int ALineNumber) const;
 
   TForm1& Form() { return FForm; }
+  // The trigger calls of the last frames line, in order.
+  const std::vector<std::string>& Sounds() const { return FRecorder.FLog; }
   TScriptedHost& Host() { return FHost; }
   bool Closed() const { return FHost.Closed(); }
   std::int64_t Frames() const { return FFrames; }
