@@ -1,1 +1,130 @@
-// placeholder
+// uCanvas -- the bitmap, the canvas state, rows and boxes, and the
+// operations built from them. Lines are in uCanvasLines.cpp, ellipses and
+// chords in uCanvasConics.cpp; the coverage rules are in uCanvas.h.
+#include "platform/uCanvas.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/uCanvasRuns.h"
+
+using KvRaster::FillRun;
+
+void TBitmap::SetSize(int AWidth, int AHeight) {
+  FWidth = std::max(AWidth, 0);
+  FHeight = std::max(AHeight, 0);
+  FPixels.assign(static_cast<std::size_t>(Stride()) * static_cast<std::size_t>(FHeight), 0);
+  FCanvas.FBits = FPixels.data();
+  FCanvas.FWidth = FWidth;
+  FCanvas.FHeight = FHeight;
+  FCanvas.FStride = Stride();
+}
+
+TColor TBitmap::Pixel(int AX, int AY) const {
+  if (AX < 0 || AY < 0 || AX >= FWidth || AY >= FHeight) return 0;
+  const std::uint8_t* P = ScanLine(AY) + 3 * static_cast<std::ptrdiff_t>(AX);
+  return static_cast<TColor>(P[0]) << 16 | static_cast<TColor>(P[1]) << 8 | P[2];
+}
+
+namespace {
+
+void BuildPattern(TRunPattern& APattern, TColor AColor) {
+  const std::uint8_t R = AColor & 0xFF;
+  const std::uint8_t G = (AColor >> 8) & 0xFF;
+  const std::uint8_t B = (AColor >> 16) & 0xFF;
+  for (int I = 0; I < 48; I += 3) {
+    APattern.Bytes[I] = B;
+    APattern.Bytes[I + 1] = G;
+    APattern.Bytes[I + 2] = R;
+  }
+  APattern.Uniform = R == G && G == B;
+  APattern.Color = AColor;
+}
+
+}  // namespace
+
+// Colours are compared once per operation; the pattern is rebuilt only when
+// the colour really changed.
+const TRunPattern& TCanvas::PenPattern() {
+  if (FPenPattern.Color != Pen.Color) BuildPattern(FPenPattern, Pen.Color);
+  return FPenPattern;
+}
+
+const TRunPattern& TCanvas::BrushPattern() {
+  if (FBrushPattern.Color != Brush.Color) BuildPattern(FBrushPattern, Brush.Color);
+  return FBrushPattern;
+}
+
+void TCanvas::Row(std::int64_t AY, std::int64_t AX0, std::int64_t AX1,
+                  const TRunPattern& APattern) {
+  if (AY < 0 || AY >= FHeight) return;
+  AX0 = std::max<std::int64_t>(AX0, 0);
+  AX1 = std::min<std::int64_t>(AX1, FWidth - 1);
+  if (AX0 > AX1) return;
+  FillRun(FBits + AY * FStride + 3 * AX0, AX1 - AX0 + 1, APattern);
+}
+
+// Inclusive corners. Whole rows of a packed bitmap are one run.
+void TCanvas::FillBox(std::int64_t AX0, std::int64_t AY0, std::int64_t AX1,
+                      std::int64_t AY1, const TRunPattern& APattern) {
+  AX0 = std::max<std::int64_t>(AX0, 0);
+  AY0 = std::max<std::int64_t>(AY0, 0);
+  AX1 = std::min<std::int64_t>(AX1, FWidth - 1);
+  AY1 = std::min<std::int64_t>(AY1, FHeight - 1);
+  if (AX0 > AX1 || AY0 > AY1) return;
+  const std::int64_t Count = AX1 - AX0 + 1;
+  std::uint8_t* P = FBits + AY0 * FStride + 3 * AX0;
+  if (3 * Count == FStride) {
+    FillRun(P, Count * (AY1 - AY0 + 1), APattern);
+    return;
+  }
+  for (std::int64_t Y = AY0; Y <= AY1; ++Y, P += FStride) FillRun(P, Count, APattern);
+}
+
+void TCanvas::FillRect(int ALeft, int ATop, int ARight, int ABottom) {
+  if (ARight <= ALeft || ABottom <= ATop) return;
+  FillBox(ALeft, ATop, std::int64_t{ARight} - 1, std::int64_t{ABottom} - 1, BrushPattern());
+}
+
+void TCanvas::SetPixel(int AX, int AY, TColor AColor) {
+  if (AX < 0 || AY < 0 || AX >= FWidth || AY >= FHeight) return;
+  std::uint8_t* P = FBits + AY * FStride + 3 * static_cast<std::ptrdiff_t>(AX);
+  P[0] = (AColor >> 16) & 0xFF;
+  P[1] = (AColor >> 8) & 0xFF;
+  P[2] = AColor & 0xFF;
+}
+
+void TCanvas::MoveTo(int AX, int AY) { FPos = {AX, AY}; }
+
+void TCanvas::LineTo(int AX, int AY) {
+  if (PenWidth() == 1) {
+    ThinLine(FPos.X, FPos.Y, AX, AY);
+  } else {
+    WideLine(FPos.X, FPos.Y, AX, AY);
+  }
+  FPos = {AX, AY};
+}
+
+void TCanvas::Rectangle(int AX1, int AY1, int AX2, int AY2) {
+  if (AX2 < AX1) std::swap(AX1, AX2);
+  if (AY2 < AY1) std::swap(AY1, AY2);
+  if (AX1 == AX2 || AY1 == AY2) return;
+  const std::int64_t L = AX1, T = AY1, R = std::int64_t{AX2} - 1, B = std::int64_t{AY2} - 1;
+  if (PenWidth() == 1) {
+    FillBox(L + 1, T + 1, R - 1, B - 1, BrushPattern());
+    const TRunPattern& P = PenPattern();
+    FillBox(L, T, R, T, P);
+    FillBox(L, B, R, B, P);
+    FillBox(L, T + 1, L, B - 1, P);
+    FillBox(R, T + 1, R, B - 1, P);
+    return;
+  }
+  FillBox(L, T, R, B, BrushPattern());
+  // The four outline strokes through the outermost pixel centres; the
+  // corners come out as the pen's round footprint.
+  const int R1 = AX2 - 1, B1 = AY2 - 1;
+  WideLine(AX1, AY1, R1, AY1);
+  WideLine(R1, AY1, R1, B1);
+  WideLine(R1, B1, AX1, B1);
+  WideLine(AX1, B1, AX1, AY1);
+}

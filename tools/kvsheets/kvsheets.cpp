@@ -1,0 +1,274 @@
+// kvsheets -- writes PNG sheets of everything the game draws from vector
+// parts, to be looked at by eye: every glyph at a few sizes, the agent in
+// each pose both ways, every robot and piece of furniture, and the canvas
+// primitives. Each sheet is written as drawn and enlarged four times.
+//
+//   kvsheets [output folder]   (default: the current folder)
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string>
+
+#include "platform/uPngWriter.h"
+#include "render/uVectorSprites.h"
+
+namespace {
+
+constexpr TColor Backdrop = 0x00201810;
+constexpr TColor FloorColor = 0x00606060;
+constexpr TColor Label = 0x00B0B0B0;
+constexpr double Pi = std::numbers::pi;
+
+std::string GOutDir = ".";
+
+bool Save(const TBitmap& ABitmap, const std::string& AName) {
+  const std::string Plain = GOutDir + "/" + AName + ".png";
+  const std::string Big = GOutDir + "/" + AName + "-x4.png";
+  constexpr int Zoom = 4;
+  TBitmap Enlarged(ABitmap.Width() * Zoom, ABitmap.Height() * Zoom);
+  for (int Y = 0; Y < Enlarged.Height(); ++Y) {
+    const std::uint8_t* From = ABitmap.ScanLine(Y / Zoom);
+    std::uint8_t* To = Enlarged.ScanLine(Y);
+    for (int X = 0; X < Enlarged.Width(); ++X) {
+      for (int C = 0; C < 3; ++C) To[3 * X + C] = From[3 * (X / Zoom) + C];
+    }
+  }
+  const bool Ok = SavePng(ABitmap, Plain) && SavePng(Enlarged, Big);
+  std::printf("%s %s\n", Ok ? "wrote" : "FAILED", Plain.c_str());
+  return Ok;
+}
+
+void Clear(TBitmap& ABitmap) {
+  TCanvas& C = ABitmap.Canvas();
+  C.Brush.Color = Backdrop;
+  C.FillRect(0, 0, ABitmap.Width(), ABitmap.Height());
+}
+
+bool FontSheet() {
+  TBitmap Sheet(1024, 560);
+  Clear(Sheet);
+  TCanvas& C = Sheet.Canvas();
+  std::u16string All;
+  for (char16_t Code = 32; Code < 127; ++Code) All += Code;
+  All += CopyrightSign;
+  double Y = 8;
+  for (double Size : {6.0, 10.0, 16.0}) {
+    const int PerLine = static_cast<int>(1000 / (GlyphAdvance * Size));
+    for (std::size_t I = 0; I < All.size(); I += PerLine) {
+      DrawVectorText(C, std::u16string_view(All).substr(I, PerLine), 0x0080FFC0, 8, Y, Size);
+      Y += 2 * Size + 8;
+    }
+    Y += 6;
+  }
+  DrawVectorText(C, "A:B abc ABC 0123456789", 0x00FFFFFF, 8, Y, 24);
+  Y += 60;
+  DrawVectorTextBold(C, u"\u00A9 KORVANDEL 1.0", 0x00203080, 8, Y, 20, 0x0040C0FF);
+  DrawVectorTextBold(C, "SAME COLOURS", 0x0040C0FF, 560, Y, 20, 0x0040C0FF);
+  Y += 52;
+  DrawVectorTextCentered(C, "TIME: 05:59  SCORE: 120", Label, Y, 12);
+  C.Pen.Color = 0x004040FF;
+  C.Pen.Width = 1;
+  C.MoveTo(512, static_cast<int>(Y) - 4);
+  C.LineTo(512, static_cast<int>(Y) + 30);
+  return Save(Sheet, "font");
+}
+
+void FloorLine(TCanvas& AC, int AX1, int AX2, int AY) {
+  AC.Pen.Color = FloorColor;
+  AC.Pen.Width = 1;
+  AC.MoveTo(AX1, AY);
+  AC.LineTo(AX2, AY);
+}
+
+bool AgentSheet() {
+  TBitmap Sheet(1024, 300);
+  Clear(Sheet);
+  TCanvas& C = Sheet.Canvas();
+  struct TPose {
+    const char* Name;
+    bool Walking, Jumping, Searching, Dying;
+    double Phase, Angle, Time;
+  };
+  const TPose Poses[] = {
+      {"STAND", false, false, false, false, 0, 0, 0},
+      {"WALK 0", true, false, false, false, 0, 0, 0},
+      {"WALK 1", true, false, false, false, Pi / 2, 0, 0},
+      {"WALK 3", true, false, false, false, 3 * Pi / 2, 0, 0},
+      {"SEARCH", false, false, true, false, 0, 0, 0},
+      {"SEARCH", false, false, true, false, 0, 0, 0.1},
+      {"FLIP 0", false, true, false, false, 0, 0, 0},
+      {"FLIP 1", false, true, false, false, 0, Pi / 2, 0},
+      {"FLIP 2", false, true, false, false, 0, Pi, 0},
+      {"FLIP 3", false, true, false, false, 0, 3 * Pi / 2, 0},
+      {"DIE ON", false, false, false, true, 0, 0, 0.03},
+      {"DIE OFF", false, false, false, true, 0, 0, 0.02},
+  };
+  int Column = 0;
+  for (const TPose& P : Poses) {
+    const double X = 45 + 80 * Column++;
+    for (int Facing : {1, -1}) {
+      const double Feet = Facing == 1 ? 120 : 250;
+      FloorLine(C, static_cast<int>(X) - 30, static_cast<int>(X) + 30, static_cast<int>(Feet));
+      DrawAgent(C, Facing, P.Walking, X, Feet, P.Jumping, P.Searching, P.Dying, P.Phase,
+                P.Angle, P.Time);
+    }
+    DrawVectorText(C, P.Name, Label, X - 32, 270, 5);
+  }
+  DrawVectorText(C, "FACING RIGHT", Label, 8, 8, 6);
+  DrawVectorText(C, "FACING LEFT", Label, 8, 138, 6);
+  return Save(Sheet, "agent");
+}
+
+bool RobotSheet() {
+  TBitmap Sheet(1024, 420);
+  Clear(Sheet);
+  TCanvas& C = Sheet.Canvas();
+  struct TCase {
+    const char* Name;
+    std::uint8_t State;
+    std::int32_t Dir;
+    double Phase;
+  };
+  const TCase Cases[] = {
+      {"PATROL R", rsPatrolling, 1, 0},   {"PATROL L", rsPatrolling, -1, Pi / 2},
+      {"FIRE R", rsFiring, 1, 0},         {"FIRE L", rsFiring, -1, 0},
+      {"OFF R", rsSwitchedOff, 1, 0},     {"OFF L", rsSwitchedOff, -1, 0},
+  };
+  for (std::uint8_t Kind = 0; Kind < 4; ++Kind) {
+    const double Floor = 80 + 95 * Kind;
+    int Column = 0;
+    for (const TCase& K : Cases) {
+      TRobot R{};
+      R.Active = true;
+      R.Kind = Kind;
+      R.State = K.State;
+      R.X = 90 + 160 * Column++;
+      R.Y = Floor;
+      R.Dir = K.Dir;
+      R.Firing = K.State == rsFiring;
+      R.BeamLength = 70;
+      R.AnimPhase = K.Phase;
+      FloorLine(C, static_cast<int>(R.X) - 75, static_cast<int>(R.X) + 75,
+                static_cast<int>(Floor));
+      DrawRobot(C, R, 0.3);
+      if (Kind == 0) DrawVectorText(C, K.Name, Label, R.X - 30, 6, 5);
+    }
+  }
+  return Save(Sheet, "robots");
+}
+
+bool FurnitureSheet() {
+  TBitmap Sheet(1024, 300);
+  Clear(Sheet);
+  TCanvas& C = Sheet.Canvas();
+  struct TCase {
+    TFurnitureKind Kind;
+    double W, H, Progress;
+    bool Searched;
+  };
+  const TCase Cases[] = {
+      {fkDesk, 70, 36, 0, false},       {fkBookshelf, 50, 20, 0, false},
+      {fkBookshelf, 50, 36, 0, false},  {fkBookshelf, 50, 68, 0.5, false},
+      {fkMainframe, 44, 70, 0.02, false}, {fkBed, 80, 26, 1.0, false},
+      {fkTerminal, 50, 40, 0.75, false}, {fkLocker, 30, 64, 0.9, true},
+  };
+  int Column = 0;
+  for (const TCase& K : Cases) {
+    for (int Row = 0; Row < 2; ++Row) {
+      TFurniture F{};
+      F.Active = true;
+      F.Kind = K.Kind;
+      F.X = 64 + 124 * Column;
+      F.Y = 130 + 140 * Row;
+      F.W = K.W;
+      F.H = K.H;
+      F.Searched = K.Searched;
+      F.SearchProgress = K.Progress;
+      FloorLine(C, static_cast<int>(F.X) - 58, static_cast<int>(F.X) + 58,
+                static_cast<int>(F.Y));
+      DrawFurniture(C, F, Row == 0 ? 0.1 : 0.2);  // both sides of the status light
+    }
+    ++Column;
+  }
+  return Save(Sheet, "furniture");
+}
+
+bool PrimitiveSheet() {
+  TBitmap Sheet(512, 300);
+  Clear(Sheet);
+  TCanvas& C = Sheet.Canvas();
+  // A star of lines in every direction at three widths.
+  const int Widths[] = {1, 2, 5};
+  for (int I = 0; I < 3; ++I) {
+    const int CX = 60 + 110 * I, CY = 60;
+    C.Pen.Width = Widths[I];
+    for (int K = 0; K < 16; ++K) {
+      const double A = K * Pi / 8;
+      C.Pen.Color = K % 2 == 0 ? 0x0080FFFF : 0x00FF80FF;
+      C.MoveTo(CX, CY);
+      C.LineTo(CX + RoundEven(45 * std::cos(A)), CY + RoundEven(45 * std::sin(A)));
+    }
+  }
+  C.Pen.Width = 7;
+  C.Pen.Color = 0x000000FF;
+  C.MoveTo(400, 30);
+  C.LineTo(400, 30);  // a dot
+  C.MoveTo(380, 60);
+  C.LineTo(480, 90);
+  // Ellipses, a rectangle and chords at widths 1, 2, 3.
+  for (int I = 0; I < 3; ++I) {
+    const int X = 20 + 160 * I, Y = 130;
+    C.Pen.Width = I + 1;
+    C.Pen.Color = 0x00FFFFFF;
+    C.Brush.Color = 0x00806040;
+    C.Ellipse(X, Y, X + 40, Y + 28);
+    C.Rectangle(X + 50, Y, X + 80, Y + 28);
+    C.Chord(X + 90, Y, X + 140, Y + 40, X + 140, Y + 24, X + 90, Y + 24);
+    C.Chord(X + 20, Y + 50, X + 70, Y + 90, X + 70, Y + 50, X + 20, Y + 90);
+  }
+  DrawGlowLine(C, 0x00DC6E14, 0x00FFFAB4, 20, 250, 200, 262, 3);
+  DrawBevelBox(C, 0x00806040, 0x00FFFFFF, 230, 235, 300, 275, 0x00402010);
+  DrawPlatform(C, 0x00A0A0A0, 0x00C0C0C0, 315, 250, 455);
+  return Save(Sheet, "primitives");
+}
+
+// A few figures small enough that the enlarged copy shows single pixels.
+bool CloseUpSheet() {
+  TBitmap Sheet(240, 90);
+  Clear(Sheet);
+  TCanvas& C = Sheet.Canvas();
+  TRobot R{};
+  R.Active = true;
+  R.X = 30;
+  R.Y = 70;
+  R.Dir = 1;
+  DrawRobot(C, R, 0);
+  R.Kind = 3;
+  R.X = 75;
+  DrawRobot(C, R, 0);
+  DrawAgent(C, 1, false, 115, 70, false, false, false, 0, 0, 0);
+  TFurniture F{};
+  F.Active = true;
+  F.Kind = fkBookshelf;
+  F.X = 170;
+  F.Y = 70;
+  F.W = 50;
+  F.H = 40;
+  F.SearchProgress = 0.5;
+  DrawFurniture(C, F, 0);
+  DrawVectorText(C, "A:B", 0x00FFFFFF, 200, 10, 10);
+  return Save(Sheet, "closeup");
+}
+
+}  // namespace
+
+int main(int AArgc, char** AArgv) {
+  if (AArgc > 1) GOutDir = AArgv[1];
+  bool Ok = FontSheet();
+  Ok = AgentSheet() && Ok;
+  Ok = RobotSheet() && Ok;
+  Ok = FurnitureSheet() && Ok;
+  Ok = PrimitiveSheet() && Ok;
+  Ok = CloseUpSheet() && Ok;
+  return Ok ? 0 : 1;
+}
