@@ -4,6 +4,7 @@
 //   PlayStep | PlayJump | PlayPlasma | PlayZapDeath | PlayBeep F
 //   SetElevatorHum true|false | Speak PHRASE | Fill N
 // Blank lines and lines starting with # are skipped.
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -72,13 +73,18 @@ bool RunCommand(TSoundEngine& AEngine, const std::string& ALine, std::string& AE
     }
     std::vector<std::int16_t> Samples(static_cast<std::size_t>(Count));
     AEngine.FillBuffer(Samples.data(), static_cast<int>(Count));
-    std::vector<unsigned char> Bytes(Samples.size() * 2);
-    for (std::size_t i = 0; i < Samples.size(); ++i) {
-      const auto U = static_cast<std::uint16_t>(Samples[i]);
-      Bytes[2 * i] = static_cast<unsigned char>(U & 0xFF);
-      Bytes[2 * i + 1] = static_cast<unsigned char>(U >> 8);
+    // Written in place: a long Fill needs no second copy of its samples.
+    if constexpr (std::endian::native != std::endian::little) {
+      for (std::int16_t& Sample : Samples) {
+        const auto U = static_cast<std::uint16_t>(Sample);
+        Sample = static_cast<std::int16_t>(static_cast<std::uint16_t>((U >> 8) | (U << 8)));
+      }
     }
-    std::fwrite(Bytes.data(), 1, Bytes.size(), stdout);
+    if (std::fwrite(Samples.data(), sizeof(std::int16_t), Samples.size(), stdout) !=
+        Samples.size()) {
+      AError = "cannot write the samples";
+      return false;
+    }
   } else {
     AError = "unknown command \"" + Command + "\"";
     return false;
@@ -98,6 +104,9 @@ int main() {
       return 1;
     }
   }
-  std::fflush(stdout);
+  if (std::fflush(stdout) != 0) {
+    std::cerr << "kvsynth: cannot write the samples\n";
+    return 1;
+  }
   return 0;
 }
