@@ -2,6 +2,7 @@
 // voice heard, and malformed lines stopping it with their line number.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -28,7 +29,8 @@ std::string ReadAll(const std::string& APath) {
 }
 
 TRun RunKvsynth(const std::string& AScript) {
-  const std::string Base = ::testing::TempDir() + "kvsynth_" +
+  // Per process and test: other builds may run the same test at once.
+  const std::string Base = ::testing::TempDir() + "kvsynth_" + std::to_string(getpid()) + "_" +
                            ::testing::UnitTest::GetInstance()->current_test_info()->name();
   std::ofstream(Base + ".in", std::ios::binary) << AScript;
   const std::string Command = std::string(KV_BINARY_DIR "/tools/kvsynth/kvsynth") + " < '" +
@@ -42,6 +44,8 @@ TRun RunKvsynth(const std::string& AScript) {
   const int Status = pclose(Pipe);
   Run.FExit = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
   Run.FErr = ReadAll(Base + ".err");
+  std::remove((Base + ".in").c_str());
+  std::remove((Base + ".err").c_str());
   return Run;
 }
 
