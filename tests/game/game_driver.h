@@ -43,10 +43,18 @@ class TCallLog : public TSoundTriggers {
   explicit TCallLog(TReplay& AReplay) : FReplay(AReplay) {}
   void Attach(TSoundTriggers* ATarget) { FTarget = ATarget; }
 
-  void PlayStep() override { Add("PlayStep", [&] { FTarget->PlayStep(); }); }
-  void PlayJump() override { Add("PlayJump", [&] { FTarget->PlayJump(); }); }
-  void PlayPlasma() override { Add("PlayPlasma", [&] { FTarget->PlayPlasma(); }); }
-  void PlayZapDeath() override { Add("PlayZapDeath", [&] { FTarget->PlayZapDeath(); }); }
+  void PlayStep() override {
+    Add("PlayStep", [&] { FTarget->PlayStep(); });
+  }
+  void PlayJump() override {
+    Add("PlayJump", [&] { FTarget->PlayJump(); });
+  }
+  void PlayPlasma() override {
+    Add("PlayPlasma", [&] { FTarget->PlayPlasma(); });
+  }
+  void PlayZapDeath() override {
+    Add("PlayZapDeath", [&] { FTarget->PlayZapDeath(); });
+  }
   void PlayBeep(double AFreq) override {
     char Text[32];
     std::snprintf(Text, sizeof Text, "PlayBeep(%g)", AFreq);

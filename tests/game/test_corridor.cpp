@@ -54,8 +54,8 @@ TEST(Corridor, HoldingDownCarriesTheCarThroughTheMiddleStop) {
     ASSERT_EQ(G.F.FCorridorElevY, Model) << "frame " << Frame;
     EXPECT_EQ(G.F.FAY, G.F.FCorridorElevY);
     const bool Moved = G.F.FCorridorElevY != Previous;
-    EXPECT_EQ(HumCalls(G), std::vector<std::string>{Moved ? "SetElevatorHum(true)"
-                                                          : "SetElevatorHum(false)"})
+    EXPECT_EQ(HumCalls(G),
+              std::vector<std::string>{Moved ? "SetElevatorHum(true)" : "SetElevatorHum(false)"})
         << "frame " << Frame;
     if (G.F.FCorridorElevY == 430 && RestedOnMiddle < 0) RestedOnMiddle = Frame;
   }
@@ -104,8 +104,8 @@ TEST(Corridor, LiftKeysWorkOnlyWithin44OfTheShaftCentre) {
     double X;
     bool Works;
   };
-  const TCase Cases[] = {{468, true}, {556, true}, {512, true}, {467.5, false}, {556.5, false},
-                         {400, false}};
+  const TCase Cases[] = {{468, true},    {556, true},    {512, true},
+                         {467.5, false}, {556.5, false}, {400, false}};
   for (const TCase& C : Cases) {
     TGame G;
     G.StartGame();
@@ -141,8 +141,8 @@ TEST(Corridor, ACarReleasedWithin8OfAStopSettlesOnIt) {
     double Rests;
   };
   const TCase Cases[] = {
-      {257.9, 250}, {258, 258}, {422.1, 430}, {422, 422}, {437.9, 430},
-      {438, 438},   {602.1, 610}, {602, 602},  {340, 340},
+      {257.9, 250}, {258, 258},   {422.1, 430}, {422, 422}, {437.9, 430},
+      {438, 438},   {602.1, 610}, {602, 602},   {340, 340},
   };
   for (const TCase& C : Cases) {
     TGame G;

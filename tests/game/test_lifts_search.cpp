@@ -140,8 +140,8 @@ TEST(Search, ReachIsStrictAcrossAndInHeight) {
     bool Reached;
   };
   const TCase Cases[] = {
-      {633, 250, false},   {633.01, 250, true}, {727, 250, false},   {726.99, 250, true},
-      {680, 238, false},   {680, 238.01, true}, {680, 262, false},   {680, 261.99, true},
+      {633, 250, false}, {633.01, 250, true}, {727, 250, false}, {726.99, 250, true},
+      {680, 238, false}, {680, 238.01, true}, {680, 262, false}, {680, 261.99, true},
   };
   for (const TCase& C : Cases) {
     TGame G;
@@ -408,8 +408,8 @@ TEST(Lift, UpHasPrecedenceExceptAtTheTopLimit) {
     double Change;  // in units of 190 x dt
   };
   const TCase Cases[] = {
-      {250, "UP", 0},      {250, "UP+DOWN", +1}, {400, "UP+DOWN", -1}, {630, "DOWN", 0},
-      {630, "UP+DOWN", -1}, {400, "-", 0},       {400, "W", -1},       {400, "S", +1},
+      {250, "UP", 0},       {250, "UP+DOWN", +1}, {400, "UP+DOWN", -1}, {630, "DOWN", 0},
+      {630, "UP+DOWN", -1}, {400, "-", 0},        {400, "W", -1},       {400, "S", +1},
   };
   for (const TCase& C : Cases) {
     TGame G;
@@ -449,9 +449,9 @@ TEST(Lift, ReachIsInclusiveAcrossAndInHeight) {
     double Dx, Dy;
     bool Ridden;
   };
-  const TCase Cases[] = {{46, 0, true},     {-46, 0, true},    {46.5, 0, false}, {-46.5, 0, false},
-                         {0, 10, true},     {0, -10, true},    {0, 10.5, false}, {0, -10.5, false},
-                         {46, -10, true}};
+  const TCase Cases[] = {{46, 0, true},     {-46, 0, true},    {46.5, 0, false},
+                         {-46.5, 0, false}, {0, 10, true},     {0, -10, true},
+                         {0, 10.5, false},  {0, -10.5, false}, {46, -10, true}};
   for (const TCase& C : Cases) {
     TGame G;
     G.NewGameInRoom(0);

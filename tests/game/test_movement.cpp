@@ -194,7 +194,7 @@ TEST(Landing, TheWindowReaches12AboveTheFeetAndNeverPullsThemDown) {
     double Offset;
     bool Lands;
   };
-  const TCase Cases[] = {{0, true},    {6, true},      {12, true}, {12.5, false},
+  const TCase Cases[] = {{0, true},     {6, true},    {12, true},  {12.5, false},
                          {-0.5, false}, {-10, false}, {-16, false}};
   for (const TCase& C : Cases) {
     TGame G;
@@ -391,8 +391,8 @@ TEST(Walking, FootstepsEvery022SecondsOfWalkingCountedAcrossPauses) {
   const double Dt = StepOf(0.05);
   double Timer = G.F.FAStepSoundTimer, Phase = G.F.FAWalkPhase;
   // Walk, stand, walk on: the count goes on from where it stopped.
-  const char* const Plan[] = {"RIGHT", "RIGHT", "RIGHT", "-", "-", "RIGHT", "RIGHT", "RIGHT",
-                              "RIGHT", "RIGHT", "RIGHT", "RIGHT", "-",  "RIGHT"};
+  const char* const Plan[] = {"RIGHT", "RIGHT", "RIGHT", "-",     "-",     "RIGHT", "RIGHT",
+                              "RIGHT", "RIGHT", "RIGHT", "RIGHT", "RIGHT", "-",     "RIGHT"};
   int Steps = 0;
   std::vector<int> StepFrames;
   for (int i = 0; i < static_cast<int>(std::size(Plan)); ++i) {

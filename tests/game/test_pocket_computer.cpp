@@ -54,10 +54,11 @@ TEST(PocketComputer, TheSelectionWrapsOnTheGrid) {
     int To;
   };
   const TCase Cases[] = {
-      {0, "LEFT", 11}, {0, "UP", 8},    {11, "RIGHT", 0}, {11, "DOWN", 3}, {3, "RIGHT", 4},
-      {4, "LEFT", 3},  {5, "UP", 1},    {5, "DOWN", 9},   {9, "DOWN", 1},  {1, "UP", 9},
-      {6, "A", 5},     {6, "D", 7},     {6, "W", 2},      {6, "S", 10},    {0, "LEFT+RIGHT", 0},
-      {0, "LEFT+UP", 7}, {5, "UP+DOWN", 5}, {2, "RIGHT+DOWN", 7},
+      {0, "LEFT", 11},   {0, "UP", 8},         {11, "RIGHT", 0},     {11, "DOWN", 3},
+      {3, "RIGHT", 4},   {4, "LEFT", 3},       {5, "UP", 1},         {5, "DOWN", 9},
+      {9, "DOWN", 1},    {1, "UP", 9},         {6, "A", 5},          {6, "D", 7},
+      {6, "W", 2},       {6, "S", 10},         {0, "LEFT+RIGHT", 0}, {0, "LEFT+UP", 7},
+      {5, "UP+DOWN", 5}, {2, "RIGHT+DOWN", 7},
   };
   for (const TCase& C : Cases) {
     TGame G;

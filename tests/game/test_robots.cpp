@@ -31,9 +31,9 @@ TEST(Robots, ShotThresholdsAhead) {
     bool Shoots, Kills;
   };
   const TCase Cases[] = {
-      {25, false, false},    {25.5, true, true},    {174.5, true, true}, {175, true, false},
-      {229.5, true, false},  {230, false, false},   {-100, false, false}, {-229, false, false},
-      {-25.5, false, false},
+      {25, false, false},   {25.5, true, true},   {174.5, true, true},
+      {175, true, false},   {229.5, true, false}, {230, false, false},
+      {-100, false, false}, {-229, false, false}, {-25.5, false, false},
   };
   for (const int Kind : {1, 2}) {
     for (const TCase& C : Cases) {
@@ -59,8 +59,8 @@ TEST(Robots, ShotAndBeamThresholdsInHeight) {
     bool Shoots, Kills;
   };
   const TCase Cases[] = {
-      {29.5, true, false},  {30, false, false},   {-29.5, true, false}, {-30, false, false},
-      {26, true, false},    {25.5, true, true},   {-25.5, true, true},  {-26, true, false},
+      {29.5, true, false}, {30, false, false}, {-29.5, true, false}, {-30, false, false},
+      {26, true, false},   {25.5, true, true}, {-25.5, true, true},  {-26, true, false},
   };
   for (const TCase& C : Cases) {
     TArena A(1, 100, C.Dy);
@@ -77,9 +77,8 @@ TEST(Robots, ContactThresholdsForEveryKind) {
     bool Kills;
   };
   const TCase Cases[] = {
-      {17.5, 0, true}, {18, 0, false},    {-17.5, 0, true}, {-18, 0, false},
-      {0, 33.5, true}, {0, 34, false},    {0, -33.5, true}, {0, -34, false},
-      {17.5, 33.5, true},
+      {17.5, 0, true}, {18, 0, false},   {-17.5, 0, true}, {-18, 0, false},    {0, 33.5, true},
+      {0, 34, false},  {0, -33.5, true}, {0, -34, false},  {17.5, 33.5, true},
   };
   for (const int Kind : {0, 1, 2, 3}) {
     for (const TCase& C : Cases) {

@@ -1,0 +1,116 @@
+// The rules allocate nothing per frame. Every global allocation of this test
+// program goes through the counter below; the frames run on the scripted
+// host directly, without the replay's own bookkeeping.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <initializer_list>
+#include <new>
+
+#include "app/Unit1.h"
+#include "platform/uScriptedHost.h"
+#include "platform/uVirtualKeys.h"
+
+namespace {
+std::atomic<long> GAllocations{0};
+
+void* CountedAlloc(std::size_t ASize) {
+  GAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* P = std::malloc(ASize ? ASize : 1)) return P;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t ASize) { return CountedAlloc(ASize); }
+void* operator new[](std::size_t ASize) { return CountedAlloc(ASize); }
+void* operator new(std::size_t ASize, const std::nothrow_t&) noexcept {
+  GAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(ASize ? ASize : 1);
+}
+void* operator new[](std::size_t ASize, const std::nothrow_t& ATag) noexcept {
+  return operator new(ASize, ATag);
+}
+void operator delete(void* APtr) noexcept { std::free(APtr); }
+void operator delete[](void* APtr) noexcept { std::free(APtr); }
+void operator delete(void* APtr, std::size_t) noexcept { std::free(APtr); }
+void operator delete[](void* APtr, std::size_t) noexcept { std::free(APtr); }
+
+namespace {
+
+void* volatile GKeep = nullptr;
+
+struct TRun {
+  TScriptedHost Host;
+  TForm1 Form{Host};
+  TRun() {
+    Host.SetFrequency(10'000'000);
+    Form.FormCreate();
+  }
+  void Frames(int AN, std::initializer_list<int> AKeys) {
+    Host.ReleaseAllKeys();
+    for (const int Key : AKeys) Host.SetKey(Key, true);
+    for (int i = 0; i < AN; ++i) {
+      Host.Advance(200'000);  // 0.02 s
+      bool Done = false;
+      Form.AppIdle(Done);
+    }
+  }
+};
+
+TEST(RulesAlloc, AWholeRunOfRoomsAndComputerAllocatesNothing) {
+  const long Before = GAllocations.load();
+  GKeep = ::operator new(16);
+  ::operator delete(GKeep);
+  ASSERT_GT(GAllocations.load(), Before);  // the counter does see allocations
+
+  TRun R;
+  const long Start = GAllocations.load();
+  R.Frames(1, {VK_RETURN});  // a new game: the facility rebuilt, a banner
+  R.Frames(40, {VK_DOWN});   // the car through the middle stop to the bottom
+  R.Frames(40, {VK_UP});     // and back to the middle
+  R.Frames(1, {});
+  R.Frames(60, {VK_RIGHT});  // into room 3, its name as the banner
+  R.Frames(1, {VK_SPACE});   // a somersault
+  R.Frames(60, {});
+  R.Frames(80, {VK_RIGHT});  // onto the lift
+  R.Frames(40, {VK_UP});     // a ride
+  R.Frames(1, {VK_TAB});     // the computer
+  R.Frames(1, {});
+  R.Frames(3, {VK_LEFT, VK_SPACE});
+  R.Frames(1, {VK_TAB});
+  R.Frames(1, {});
+  // Room 0: the desk's piece, the terminal's switch-off, the rack's reset,
+  // and a death by falling with its penalty banner and the return.
+  R.Frames(1, {});
+  R.Form.FCorridorElevY = LiftStops[0];
+  R.Form.FAX = 512;
+  R.Frames(60, {VK_LEFT});
+  R.Form.FAX = 690;
+  R.Form.FAY = 250;
+  R.Frames(120, {VK_UP});
+  R.Form.FAX = 220;
+  R.Frames(120, {VK_UP});
+  R.Form.FAX = 740;
+  R.Form.FAY = 440;
+  R.Frames(120, {VK_UP});
+  R.Form.FAX = 115;
+  R.Form.FAY = 250;
+  R.Frames(150, {VK_LEFT});
+  // The lock refused, then opened.
+  R.Form.EnterRoom(5);
+  R.Form.FAX = 685;
+  R.Form.FAY = 420;
+  R.Frames(5, {VK_UP});
+  for (TPuzzlePiece& P : R.Form.FPieces) P = TPuzzlePiece{true, 0, false, P.Color};
+  R.Frames(1, {VK_UP});
+  const long Used = GAllocations.load() - Start;
+  EXPECT_EQ(R.Form.FState, gsWin);
+  EXPECT_EQ(R.Form.CountFoundPieces(), 12);
+  EXPECT_TRUE(R.Form.FRooms[0].Furniture[1].Searched);
+  EXPECT_TRUE(R.Form.FRooms[0].Furniture[0].Searched);
+  EXPECT_TRUE(R.Form.FRooms[0].Furniture[3].Searched);
+  EXPECT_EQ(Used, 0);
+}
+
+}  // namespace
