@@ -289,6 +289,30 @@ TEST(Search, OnALiftUpSearchesTheItemAndAResetLeavesTheAgentBehind) {
   EXPECT_EQ(G.F.FAY, 630);  // the floor below
 }
 
+TEST(Search, ALiftResetMovesEveryLiftOfTheRoom) {
+  // Room 2 has two lifts; an item with the reset alone, added for the case.
+  TGame G;
+  G.NewGameInRoom(2);
+  G.ClearRobots();
+  G.Room().Elevators[0].Y = 300;
+  G.Room().Elevators[1].Y = 600;
+  TFurniture& Item = AddItem(G, 5, "TEST RESET", 600, 430, 40);
+  Item.HasReset = true;
+  G.PlaceAgent(600, 430);
+  G.Frames(FramesToComplete(StepOf(0.05)), 0.05, "UP");
+  EXPECT_TRUE(Item.Searched);
+  EXPECT_EQ(G.Room().Elevators[0].Y, 430);
+  EXPECT_EQ(G.Room().Elevators[1].Y, 430);
+  EXPECT_STREQ(G.F.FStatusBanner, "ROOM LIFTS RESET!");
+  // The other rooms' lifts are not touched.
+  G.F.FRooms[0].Elevators[0].Y = 500;
+  G.PlaceAgent(600, 430);
+  Item.Searched = false;
+  Item.SearchProgress = 0.99;
+  G.Frames(2, 0.05, "UP");
+  EXPECT_EQ(G.F.FRooms[0].Elevators[0].Y, 500);
+}
+
 // ---- The master lock --------------------------------------------------------
 
 // Room 5: the lock at 685 on the platform at 420 (562 to 804).

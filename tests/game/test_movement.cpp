@@ -211,6 +211,33 @@ TEST(Landing, TheWindowReaches12AboveTheFeetAndNeverPullsThemDown) {
   }
 }
 
+TEST(Landing, PlatformEndsAndTheLiftMarginAreInclusive) {
+  // Room 4's top platform runs from 240 to 780 at 240; room 0's lift, moved
+  // to 400, is 84 wide at x 510 and caught up to 4 px beyond each end.
+  struct TCase {
+    int Room;
+    double X, Surface;
+    bool Lands;
+  };
+  const TCase Cases[] = {
+      {4, 240, 240, true}, {4, 780, 240, true}, {4, 239.5, 240, false}, {4, 780.5, 240, false},
+      {0, 556, 400, true}, {0, 464, 400, true}, {0, 556.5, 400, false}, {0, 463.5, 400, false},
+  };
+  for (const TCase& C : Cases) {
+    TGame G;
+    G.NewGameInRoom(C.Room);
+    G.ClearRobots();
+    G.Room().Elevators[0].Y = C.Room == 0 ? 400 : G.Room().Elevators[0].Y;
+    G.PlaceAgent(C.X, C.Surface + 5);
+    G.F.FAOnGround = false;
+    G.F.FAVY = -820 * StepOf(0.05);
+    G.Frame(0.05, "-");
+    SCOPED_TRACE("room " + std::to_string(C.Room) + " x " + std::to_string(C.X));
+    EXPECT_EQ(G.F.FAOnGround, C.Lands);
+    EXPECT_EQ(G.F.FAY, C.Lands ? C.Surface : C.Surface + 5);
+  }
+}
+
 TEST(Landing, NoLandingWhileRising) {
   TGame G;
   G.NewGameInRoom(4);

@@ -47,6 +47,17 @@ TEST(PocketComputer, TheOpeningFrameRunsNoCorridorRules) {
   EXPECT_EQ(G.F.FCorridorElevY, 250);
 }
 
+TEST(PocketComputer, TheOpeningFrameRunsNoRoomRules) {
+  TGame G;
+  G.NewGameInRoom(1);
+  const double X = G.F.FAX;
+  const double Phase = G.Room().Robots[0].AnimPhase;
+  G.Frame(0.05, "RIGHT+TAB");
+  EXPECT_EQ(G.F.FState, gsPocketComputer);
+  EXPECT_EQ(G.F.FAX, X);
+  EXPECT_EQ(G.F.FRooms[1].Robots[0].AnimPhase, Phase);
+}
+
 TEST(PocketComputer, TheSelectionWrapsOnTheGrid) {
   struct TCase {
     int From;
