@@ -113,6 +113,25 @@ TEST(Somersault, AJumpKeyHeldSinceTheStartDoesNotJumpUntilPressedAgain) {
   EXPECT_EQ(G.Count("PlayJump"), 1);
 }
 
+TEST(Somersault, AJumpKeyHeldSinceTurningAPieceDoesNotJump) {
+  TGame G;
+  G.StartGame();
+  G.F.FPieces[0].Found = true;
+  G.Run(
+      "1 0.05 TAB\n"
+      "1 0.05 -\n"
+      "1 0.05 SPACE\n"        // turns piece 0
+      "1 0.05 SPACE+TAB\n"    // closes the computer, the key still held
+      "20 0.05 SPACE+LEFT\n"  // into room 0
+      "5 0.05 SPACE\n");
+  ASSERT_EQ(G.F.FPieces[0].Rotation, 2);
+  ASSERT_EQ(G.F.FState, gsRoom);
+  EXPECT_FALSE(G.F.FAJumping);
+  EXPECT_EQ(G.Count("PlayJump"), 0);
+  G.Run("1 0.05 -\n1 0.05 SPACE\n");
+  EXPECT_TRUE(G.F.FAJumping);
+}
+
 TEST(Somersault, ThroughTheDoorLeavesTheRoomInMidAir) {
   TGame G;
   G.NewGameInRoom(1);
