@@ -139,6 +139,27 @@ void Sort(T& ALow, T& AHigh) {
 
 }  // namespace
 
+namespace {
+
+__extension__ using TWide = __int128;
+
+// Rays from the centre through two points coincide: decided exactly, on
+// twice the coordinates, so that rounding never turns a whole ellipse into
+// a sliver. A point on the centre is the ray to the right.
+bool SameRay(std::int64_t ACX2, std::int64_t ACY2, int AX3, int AY3, int AX4, int AY4) {
+  auto Dir = [&](int AX, int AY, TWide& ADX, TWide& ADY) {
+    ADX = 2 * static_cast<TWide>(AX) - ACX2;
+    ADY = 2 * static_cast<TWide>(AY) - ACY2;
+    if (ADX == 0 && ADY == 0) ADX = 1;
+  };
+  TWide SX, SY, EX, EY;
+  Dir(AX3, AY3, SX, SY);
+  Dir(AX4, AY4, EX, EY);
+  return SX * EY - SY * EX == 0 && SX * EX + SY * EY > 0;
+}
+
+}  // namespace
+
 void TCanvas::Ellipse(int AX1, int AY1, int AX2, int AY2) {
   Sort(AX1, AX2);
   Sort(AY1, AY2);
@@ -176,7 +197,7 @@ void TCanvas::Chord(int AX1, int AY1, int AX2, int AY2, int AX3, int AY3, int AX
   double SU, SV, EU, EV;
   Ray(AX3, AY3, SU, SV);
   Ray(AX4, AY4, EU, EV);
-  if (!(SU == EU && SV == EV)) {
+  if (!SameRay(std::int64_t{AX1} + AX2 - 1, std::int64_t{AY1} + AY2 - 1, AX3, AY3, AX4, AY4)) {
     double Sweep = std::atan2(EV, EU) - std::atan2(SV, SU);
     if (Sweep <= 0) Sweep += 2 * std::numbers::pi;
     const double Mid = std::atan2(SV, SU) + 0.5 * Sweep;
