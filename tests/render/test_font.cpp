@@ -1,0 +1,224 @@
+// The segment font: measuring, the A:B case, the colon's single pixels,
+// folding of lower case, blank characters, the bold and centred forms.
+#include <string>
+
+#include "render/uVectorSprites.h"
+#include "tests/render/uRenderTestKit.h"
+
+namespace {
+
+using namespace KvTest;
+
+class FontTest : public ::testing::Test {
+ protected:
+  FontTest() : Bitmap(1024, 64), C(Bitmap.Canvas()) { Clear(Bitmap); }
+
+  template <typename TText>
+  TPixelSet Draw(TText AText, double AX, double AY, double ASize) {
+    Clear(Bitmap);
+    DrawVectorText(C, AText, Ink, AX, AY, ASize);
+    return PixelsOf(Bitmap, Ink);
+  }
+
+  TBitmap Bitmap;
+  TCanvas& C;
+};
+
+TEST(FontMeasure, WidthsOfTexts) {
+  const struct {
+    std::u16string Text;
+    double Size, Width;
+  } Cases[] = {
+      {u"", 10, 0},           {u"A", 10, 10},          {u"\u00A9", 10, 11},
+      {u"A:B", 10, 39},       {u"::", 10, 24.5},       {u"  ", 8, 2 * 1.45 * 8 - 0.45 * 8},
+      {u"\u00A9\u00A9", 20, 2 * 31 - 9}, {u"abc", 12, 3 * 1.45 * 12 - 0.45 * 12},
+  };
+  for (const auto& K : Cases) {
+    EXPECT_NEAR(VectorTextWidth(K.Text, K.Size), K.Width, 1e-9)
+        << std::string(K.Text.begin(), K.Text.end());
+  }
+  EXPECT_NEAR(VectorTextWidth("A:B", 10), 39, 1e-9);
+  EXPECT_NEAR(VectorTextWidth("\xA9", 10), 11, 1e-9);  // Latin-1 copyright sign
+}
+
+TEST_F(FontTest, TheColonCaseAColonB) {
+  const TPixelSet Ink10 = Draw("A:B", 0, 20, 10);
+  // The colon: single pixels at x = 14.5 + 5 = 19.5, rounded to 20, and
+  // rows 20 + 6 and 20 + 14; nothing else between the letters.
+  TPixelSet Between;
+  for (auto [X, Y] : Ink10) {
+    if (X >= 12 && X <= 23) Between.insert({X, Y});
+  }
+  EXPECT_EQ(Between, (TPixelSet{{20, 26}, {20, 34}}));
+  // A starts at 0: its left side is the stroke along column 0.
+  EXPECT_TRUE(Ink10.count({0, 25}));
+  EXPECT_TRUE(Ink10.count({10, 25}));
+  // B starts at 14.5 + 11.5 = 26: its left side along column 26, its right
+  // side along 36.
+  EXPECT_TRUE(Ink10.count({26, 25}));
+  EXPECT_TRUE(Ink10.count({25, 25}));
+  EXPECT_FALSE(Ink10.count({24, 25}));
+  EXPECT_TRUE(Ink10.count({36, 25}));
+  EXPECT_FALSE(Ink10.count({37, 25}));
+}
+
+TEST_F(FontTest, ColonPixelsAreNotStrokes) {
+  const TPixelSet Dots = Draw(":", 100, 10, 20);
+  EXPECT_EQ(Dots, (TPixelSet{{110, 22}, {110, 38}}));
+  EXPECT_EQ(C.Pen.Width, 2);  // the pen is still set for the next character
+}
+
+TEST_F(FontTest, FullStopIsOneShortStroke) {
+  // (0.4, 1.8) to (0.6, 1.8) at size 10: columns 54 to 56, row 28, as a
+  // 2-pixel stroke.
+  const TBounds B = BoundsOf(Draw(".", 50, 10, 10));
+  EXPECT_EQ(B.Left, 53);
+  EXPECT_EQ(B.Right, 56);
+  EXPECT_EQ(B.Top, 27);
+  EXPECT_EQ(B.Bottom, 28);
+}
+
+TEST_F(FontTest, LowerCaseDrawsAsUpperCase) {
+  EXPECT_EQ(Draw("abc", 10, 10, 12), Draw("ABC", 10, 10, 12));
+  EXPECT_EQ(Draw(u"the quick brown fox jumps over a lazy dog", 4, 4, 6),
+            Draw(u"THE QUICK BROWN FOX JUMPS OVER A LAZY DOG", 4, 4, 6));
+  for (char16_t Ch = u'a'; Ch <= u'z'; ++Ch) {
+    EXPECT_EQ(GlyphMask(Ch), GlyphMask(static_cast<char16_t>(Ch - 32)));
+  }
+  // Only a to z fold: code 224 is no glyph, and neither is its neighbour 192.
+  EXPECT_TRUE(Draw(u"\u00E0\u00C0", 10, 10, 12).empty());
+}
+
+TEST_F(FontTest, CharactersWithoutAGlyphDrawNothingAndAdvance) {
+  const TPixelSet Spaced = Draw("A B", 10, 10, 10);
+  for (char Blank : std::string(" JQX,?;'()+=")) {
+    const std::string Text = std::string("A") + Blank + "B";
+    EXPECT_EQ(Draw(Text, 10, 10, 10), Spaced) << Text;
+    EXPECT_NEAR(VectorTextWidth(Text, 10), VectorTextWidth("A B", 10), 1e-9);
+    EXPECT_EQ(GlyphMask(static_cast<unsigned char>(Blank)), 0) << Blank;
+  }
+  EXPECT_TRUE(Draw(u"\u4E00\uFFFF ", 10, 10, 10).empty());
+}
+
+TEST(FontGlyphs, SharedShapes) {
+  EXPECT_EQ(GlyphMask(u'B'), GlyphMask(u'8'));
+  EXPECT_EQ(GlyphMask(u'D'), GlyphMask(u'0'));
+  EXPECT_EQ(GlyphMask(u'O'), GlyphMask(u'0'));
+  EXPECT_EQ(GlyphMask(u'G'), GlyphMask(u'6'));
+  EXPECT_EQ(GlyphMask(u'S'), GlyphMask(u'5'));
+  EXPECT_EQ(GlyphMask(u'I'), GlyphMask(u'!'));
+  EXPECT_EQ(GlyphMask(u'R'), 0x0473);
+  EXPECT_EQ(GlyphMask(u'K'), 0x1830);
+  EXPECT_EQ(GlyphMask(u'.'), 0);
+  EXPECT_EQ(GlyphMask(u':'), 0);
+  EXPECT_EQ(GlyphMask(CopyrightSign), 0);
+}
+
+TEST_F(FontTest, EachSegmentGoesWhereTheCellSays) {
+  // One glyph per segment kind, at size 20 from (100, 10): the ink's bounds
+  // are the segment's ends, widened by the 2-pixel pen up and left.
+  const struct {
+    char16_t Ch;
+    int Left, Top, Right, Bottom;
+  } Cases[] = {
+      {u'-', 99, 29, 120, 30},   // 6: the middle bar
+      {u'1', 119, 9, 120, 50},   // 1 and 2: the right side
+      {u'I', 109, 9, 110, 50},   // 7: the centre line
+      {u'L', 99, 9, 120, 50},    // 3, 4, 5
+      {u'/', 99, 9, 120, 50},    // 9: the long diagonal
+  };
+  for (const auto& K : Cases) {
+    Clear(Bitmap);
+    DrawVectorText(C, std::u16string(1, K.Ch), Ink, 100, 10, 20);
+    const TBounds B = BoundsOf(PixelsOf(Bitmap, Ink));
+    EXPECT_EQ(B.Left, K.Left) << static_cast<char>(K.Ch);
+    EXPECT_EQ(B.Top, K.Top) << static_cast<char>(K.Ch);
+    EXPECT_EQ(B.Right, K.Right) << static_cast<char>(K.Ch);
+    EXPECT_EQ(B.Bottom, K.Bottom) << static_cast<char>(K.Ch);
+  }
+}
+
+TEST_F(FontTest, CopyrightSignReachesOutsideItsCell) {
+  const TBounds B = BoundsOf(Draw(u"\u00A9", 50, 10, 20));
+  EXPECT_EQ(B.Left, 47);   // x = 50 - 2, widened by the pen
+  EXPECT_EQ(B.Right, 72);  // x = 50 + 22
+  EXPECT_EQ(B.Top, 9);
+  EXPECT_EQ(B.Bottom, 50);
+  EXPECT_EQ(Draw("\xA9", 50, 10, 20), Draw(u"\u00A9", 50, 10, 20));
+}
+
+TEST_F(FontTest, EmptyTextStillSetsThePen) {
+  C.Pen.Color = 0x00123456;
+  C.Pen.Width = 7;
+  DrawVectorText(C, u"", Ink, 10, 10, 10);
+  EXPECT_EQ(C.Pen.Color, Ink);
+  EXPECT_EQ(C.Pen.Width, 2);
+  EXPECT_TRUE(Drawn(Bitmap).empty());
+}
+
+TEST_F(FontTest, TheLastStrokeLeavesTheCurrentPosition) {
+  DrawVectorText(C, "1", Ink, 0, 0, 10);  // segment 2 ends at (10, 20)
+  EXPECT_EQ(C.PenPos().X, 10);
+  EXPECT_EQ(C.PenPos().Y, 20);
+}
+
+TEST_F(FontTest, NarrowAndWideTextsDrawAlike) {
+  EXPECT_EQ(Draw("SCORE 0120 - LIFT 3/4!", 10, 10, 8),
+            Draw(u"SCORE 0120 - LIFT 3/4!", 10, 10, 8));
+}
+
+TEST_F(FontTest, BoldWithOneColourIsTwoPixelsWider) {
+  const TBounds Plain = BoundsOf(Draw("I", 50, 10, 10));
+  Clear(Bitmap);
+  DrawVectorTextBold(C, "I", Ink, 50, 10, 10, Ink);
+  const TBounds Bold = BoundsOf(PixelsOf(Bitmap, Ink));
+  EXPECT_EQ(Bold.Right - Bold.Left, Plain.Right - Plain.Left + 2);
+  EXPECT_EQ(Bold.Bottom - Bold.Top, Plain.Bottom - Plain.Top);
+
+  const TBounds PlainBar = BoundsOf(Draw("-", 50, 10, 10));
+  Clear(Bitmap);
+  DrawVectorTextBold(C, "-", Ink, 50, 10, 10, Ink);
+  const TBounds BoldBar = BoundsOf(PixelsOf(Bitmap, Ink));
+  EXPECT_EQ(BoldBar.Right - BoldBar.Left, PlainBar.Right - PlainBar.Left + 2);
+  EXPECT_EQ(BoldBar.Bottom - BoldBar.Top, PlainBar.Bottom - PlainBar.Top);
+}
+
+TEST_F(FontTest, BoldFaceIsOnTopWithTheShadeBesideIt) {
+  // At size 20 every point is whole, so no half rounds away from the
+  // one-pixel offsets.
+  constexpr TColor Shade = 0x00202080;
+  const TPixelSet Plain = Draw("KORVANDEL", 40, 10, 20);
+  Clear(Bitmap);
+  DrawVectorTextBold(C, "KORVANDEL", Shade, 40, 10, 20, Ink);
+  EXPECT_EQ(PixelsOf(Bitmap, Ink), Plain);
+  for (auto [X, Y] : PixelsOf(Bitmap, Shade)) {
+    EXPECT_TRUE(Plain.count({X - 1, Y}) || Plain.count({X + 1, Y})) << X << "," << Y;
+  }
+  EXPECT_FALSE(PixelsOf(Bitmap, Shade).empty());
+  EXPECT_EQ(C.Pen.Color, Ink);
+}
+
+TEST_F(FontTest, CentringUsesTheMeasuredWidthOnTheFrame) {
+  const TPixelSet Direct = Draw("PRESS ENTER", (1024 - VectorTextWidth("PRESS ENTER", 12)) / 2, 10, 12);
+  Clear(Bitmap);
+  DrawVectorTextCentered(C, "PRESS ENTER", Ink, 10, 12);
+  EXPECT_EQ(PixelsOf(Bitmap, Ink), Direct);
+  const TBounds B = BoundsOf(Direct);
+  // From 419 to 605: even about the frame's middle, but for the pen's
+  // extra column on the left.
+  EXPECT_EQ(B.Left, 418);
+  EXPECT_EQ(B.Right, 605);
+
+  // Colons measure wider than they draw: the text sits left of centre.
+  Clear(Bitmap);
+  DrawVectorTextCentered(C, "A:B", Ink, 10, 10);  // starts at (1024 - 39) / 2 = 492.5
+  EXPECT_EQ(Bitmap.Pixel(512, 16), Ink);          // colon at 492.5 + 19.5 = 512
+  const TBounds AB = BoundsOf(PixelsOf(Bitmap, Ink));
+  EXPECT_LT(AB.Left + AB.Right, 418 + 605);
+
+  Clear(Bitmap);
+  DrawVectorTextBoldCentered(C, "PRESS ENTER", 0x00202080, 10, 12, Ink);
+  EXPECT_EQ(PixelsOf(Bitmap, Ink), Direct);
+}
+
+}  // namespace
