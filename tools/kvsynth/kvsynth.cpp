@@ -80,8 +80,10 @@ bool RunCommand(TSoundEngine& AEngine, const std::string& ALine, std::string& AE
         Sample = static_cast<std::int16_t>(static_cast<std::uint16_t>((U >> 8) | (U << 8)));
       }
     }
-    if (std::fwrite(Samples.data(), sizeof(std::int16_t), Samples.size(), stdout) !=
-        Samples.size()) {
+    // An empty fill writes nothing (and has no buffer to hand to fwrite).
+    if (!Samples.empty() &&
+        std::fwrite(Samples.data(), sizeof(std::int16_t), Samples.size(), stdout) !=
+            Samples.size()) {
       AError = "cannot write the samples";
       return false;
     }
