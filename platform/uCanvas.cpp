@@ -8,7 +8,7 @@
 
 #include "platform/uCanvasRuns.h"
 
-using KvRaster::FillRun;
+using KvRaster::TRunWriter;
 
 void TBitmap::SetSize(int AWidth, int AHeight) {
   FWidth = std::max(AWidth, 0);
@@ -55,35 +55,10 @@ const TRunPattern& TCanvas::BrushPattern() {
   return FBrushPattern;
 }
 
-void TCanvas::Row(std::int64_t AY, std::int64_t AX0, std::int64_t AX1,
-                  const TRunPattern& APattern) {
-  if (AY < 0 || AY >= FHeight) return;
-  AX0 = std::max<std::int64_t>(AX0, 0);
-  AX1 = std::min<std::int64_t>(AX1, FWidth - 1);
-  if (AX0 > AX1) return;
-  FillRun(FBits + AY * FStride + 3 * AX0, AX1 - AX0 + 1, APattern);
-}
-
-// Inclusive corners. Whole rows of a packed bitmap are one run.
-void TCanvas::FillBox(std::int64_t AX0, std::int64_t AY0, std::int64_t AX1,
-                      std::int64_t AY1, const TRunPattern& APattern) {
-  AX0 = std::max<std::int64_t>(AX0, 0);
-  AY0 = std::max<std::int64_t>(AY0, 0);
-  AX1 = std::min<std::int64_t>(AX1, FWidth - 1);
-  AY1 = std::min<std::int64_t>(AY1, FHeight - 1);
-  if (AX0 > AX1 || AY0 > AY1) return;
-  const std::int64_t Count = AX1 - AX0 + 1;
-  std::uint8_t* P = FBits + AY0 * FStride + 3 * AX0;
-  if (3 * Count == FStride) {
-    FillRun(P, Count * (AY1 - AY0 + 1), APattern);
-    return;
-  }
-  for (std::int64_t Y = AY0; Y <= AY1; ++Y, P += FStride) FillRun(P, Count, APattern);
-}
-
 void TCanvas::FillRect(int ALeft, int ATop, int ARight, int ABottom) {
   if (ARight <= ALeft || ABottom <= ATop) return;
-  FillBox(ALeft, ATop, std::int64_t{ARight} - 1, std::int64_t{ABottom} - 1, BrushPattern());
+  FillBox(ALeft, ATop, std::int64_t{ARight} - 1, std::int64_t{ABottom} - 1,
+          TRunWriter(BrushPattern()));
 }
 
 void TCanvas::SetPixel(int AX, int AY, TColor AColor) {
@@ -111,15 +86,15 @@ void TCanvas::Rectangle(int AX1, int AY1, int AX2, int AY2) {
   if (AX1 == AX2 || AY1 == AY2) return;
   const std::int64_t L = AX1, T = AY1, R = std::int64_t{AX2} - 1, B = std::int64_t{AY2} - 1;
   if (PenWidth() == 1) {
-    FillBox(L + 1, T + 1, R - 1, B - 1, BrushPattern());
-    const TRunPattern& P = PenPattern();
+    FillBox(L + 1, T + 1, R - 1, B - 1, TRunWriter(BrushPattern()));
+    const TRunWriter P(PenPattern());
     FillBox(L, T, R, T, P);
     FillBox(L, B, R, B, P);
     FillBox(L, T + 1, L, B - 1, P);
     FillBox(R, T + 1, R, B - 1, P);
     return;
   }
-  FillBox(L, T, R, B, BrushPattern());
+  FillBox(L, T, R, B, TRunWriter(BrushPattern()));
   // The four outline strokes through the outermost pixel centres; the
   // corners come out as the pen's round footprint.
   const int R1 = AX2 - 1, B1 = AY2 - 1;

@@ -97,6 +97,7 @@ struct TRunPattern {
 class TBitmap;
 namespace KvRaster {
 struct TSpan;
+class TRunWriter;
 }
 
 class TCanvas {
@@ -129,13 +130,14 @@ class TCanvas {
   const TRunPattern& BrushPattern();
   void EnsureNib(int AWidth);
   KvRaster::TSpan NibRow(std::int64_t ARow) const;
+  KvRaster::TSpan WideNibRow(std::int64_t ARow) const;
 
   void ThinLine(int AX0, int AY0, int AX1, int AY1);
   void WideLine(int AX0, int AY0, int AX1, int AY1);
   void FillBox(std::int64_t AX0, std::int64_t AY0, std::int64_t AX1,
-               std::int64_t AY1, const TRunPattern& APattern);
+               std::int64_t AY1, const KvRaster::TRunWriter& AWriter);
   void Row(std::int64_t AY, std::int64_t AX0, std::int64_t AX1,
-           const TRunPattern& APattern);
+           const KvRaster::TRunWriter& AWriter);
   void DrawConic(const TConic& AConic);
 
   std::uint8_t* FBits = nullptr;

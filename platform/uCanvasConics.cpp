@@ -103,8 +103,8 @@ void TCanvas::DrawConic(const TConic& AConic) {
   const std::int64_t RowHi = std::min<std::int64_t>(CeilTo(CY + Outer.B) - 1, FHeight - 1);
   if (RowLo > RowHi) return;
 
-  const TRunPattern& PenPat = PenPattern();
-  const TRunPattern& BrushPat = BrushPattern();
+  const KvRaster::TRunWriter PenPat(PenPattern());
+  const KvRaster::TRunWriter BrushPat(BrushPattern());
   TSpan Above = Outer.RowAt(RowLo - 1);
   TSpan Here = Outer.RowAt(RowLo);
   for (std::int64_t Y = RowLo; Y <= RowHi; ++Y) {

@@ -10,6 +10,7 @@
 #include "platform/uCanvasRuns.h"
 
 using KvRaster::OpenSpan;
+using KvRaster::TRunWriter;
 using KvRaster::TSpan;
 
 namespace {
@@ -20,6 +21,12 @@ __extension__ using TWide = __int128;
 // exactly for any line the int coordinates allow.
 void DivFloor(std::int64_t AA, std::int64_t AB, std::int64_t AC, std::int64_t AD,
               std::int64_t& AQuot, std::int64_t& ARem) {
+  if (AA < (std::int64_t{1} << 28) && AB < (std::int64_t{1} << 34)) {  // the usual case
+    const std::int64_t Num = AA * AB + AC;
+    AQuot = Num / AD;
+    ARem = Num % AD;
+    return;
+  }
   const TWide Num = static_cast<TWide>(AA) * AB + AC;  // never negative here
   AQuot = static_cast<std::int64_t>(Num / AD);
   ARem = static_cast<std::int64_t>(Num % AD);
@@ -52,13 +59,9 @@ void TCanvas::EnsureNib(int AWidth) {
   }
 }
 
-// Row ARow of the footprint (ARow = 0 through the addressed pixel), as
-// columns around the addressed pixel.
-TSpan TCanvas::NibRow(std::int64_t ARow) const {
+// Footprint rows of pens too wide for the table, worked out when asked.
+TSpan TCanvas::WideNibRow(std::int64_t ARow) const {
   const std::int64_t W = FNibWidth;
-  const std::int64_t Index = ARow + W / 2;
-  if (Index < 0 || Index >= W) return {};
-  if (W <= MaxNibWidth) return {FNibLeft[Index], FNibRight[Index]};
   const std::int64_t Half = NibHalf(W, ARow);
   if (Half < 0) return {};
   return {-Half - (W % 2 == 0 ? 1 : 0), Half};
@@ -68,11 +71,20 @@ void TCanvas::ThinLine(int AX0, int AY0, int AX1, int AY1) {
   const std::int64_t X0 = AX0, Y0 = AY0;
   const std::int64_t Dx = std::int64_t{AX1} - X0, Dy = std::int64_t{AY1} - Y0;
   if (Dx == 0 && Dy == 0) return;
-  const TRunPattern& Pat = PenPattern();
+  const TRunWriter Ink(PenPattern());
+  // Straight across or down: one run, the end pixel left out.
+  if (Dy == 0) {
+    Row(Y0, Dx > 0 ? X0 : X0 + Dx + 1, Dx > 0 ? X0 + Dx - 1 : X0, Ink);
+    return;
+  }
+  if (Dx == 0) {
+    FillBox(X0, Dy > 0 ? Y0 : Y0 + Dy + 1, X0, Dy > 0 ? Y0 + Dy - 1 : Y0, Ink);
+    return;
+  }
   const std::int64_t ADx = std::abs(Dx), ADy = std::abs(Dy);
   const std::int64_t Sx = Dx < 0 ? -1 : 1, Sy = Dy < 0 ? -1 : 1;
   const bool XMajor = ADx >= ADy;
-  const std::int64_t Steps = XMajor ? ADx : ADy;      // the end step is left out
+  const std::int64_t Steps = XMajor ? ADx : ADy;  // the end step is left out
   const std::int64_t Minor = XMajor ? ADy : ADx;
   const std::int64_t Start = XMajor ? X0 : Y0;
   const std::int64_t Dir = XMajor ? Sx : Sy;
@@ -103,7 +115,7 @@ void TCanvas::ThinLine(int AX0, int AY0, int AX1, int AY1) {
       if (Step || I == IHi) {
         const std::int64_t Y = Y0 + Sy * M;
         const std::int64_t XA = X0 + Sx * RunStart, XB = X0 + Sx * I;
-        Row(Y, std::min(XA, XB), std::max(XA, XB), Pat);
+        Row(Y, std::min(XA, XB), std::max(XA, XB), Ink);
         if ((Sy > 0 && Y >= FHeight) || (Sy < 0 && Y < 0)) return;
         if (Step) {
           Err -= TwoSteps;
@@ -115,12 +127,11 @@ void TCanvas::ThinLine(int AX0, int AY0, int AX1, int AY1) {
     return;
   }
   // One pixel per row.
-  for (std::int64_t I = ILo; I <= IHi; ++I) {
+  std::uint8_t* P = FBits + (Y0 + Sy * ILo) * FStride;
+  const std::ptrdiff_t RowStep = Sy * FStride;
+  for (std::int64_t I = ILo; I <= IHi; ++I, P += RowStep) {
     const std::int64_t X = X0 + Sx * M;
-    if (X >= 0 && X < FWidth) {
-      std::uint8_t* P = FBits + (Y0 + Sy * I) * FStride + 3 * X;
-      std::memcpy(P, Pat.Bytes, 3);
-    }
+    if (X >= 0 && X < FWidth) Ink.Fill(P + 3 * X, 1);
     Err += TwoMinor;
     if (Err >= TwoSteps) {
       Err -= TwoSteps;
@@ -132,7 +143,7 @@ void TCanvas::ThinLine(int AX0, int AY0, int AX1, int AY1) {
 void TCanvas::WideLine(int AX0, int AY0, int AX1, int AY1) {
   const int W = PenWidth();
   EnsureNib(W);
-  const TRunPattern& Pat = PenPattern();
+  const TRunWriter Ink(PenPattern());
   std::int64_t X0 = AX0, Y0 = AY0, X1 = AX1, Y1 = AY1;
   // Drawn top to bottom whichever way it was asked for, so a stroke and its
   // reverse are the same pixels.
@@ -141,20 +152,30 @@ void TCanvas::WideLine(int AX0, int AY0, int AX1, int AY1) {
     std::swap(Y0, Y1);
   }
   const std::int64_t NibTop = -(W / 2), NibBottom = (W - 1) / 2;
+  // Pens up to 3 wide have square footprints, so a stroke along an axis is
+  // a single box: the font's strokes, the bevels' edges.
+  if (W <= 3 && (Y0 == Y1 || X0 == X1)) {
+    FillBox(std::min(X0, X1) + NibTop, Y0 + NibTop, std::max(X0, X1) + NibBottom,
+            Y1 + NibBottom, Ink);
+    return;
+  }
   const std::int64_t RowLo = std::max<std::int64_t>(Y0 + NibTop, 0);
   const std::int64_t RowHi = std::min<std::int64_t>(Y1 + NibBottom, FHeight - 1);
   if (RowLo > RowHi) return;
 
+  // Rows RowLo.. lie at or below the start cap's top; the caps only reach
+  // the rows within the footprint of their ends.
   auto Caps = [&](std::int64_t AY) {
-    TSpan S = NibRow(AY - Y0).Shifted(X0);
-    S.Join(NibRow(AY - Y1).Shifted(X1));
+    TSpan S;
+    if (AY - Y0 <= NibBottom) S = NibRow(AY - Y0).Shifted(X0);
+    if (AY - Y1 >= NibTop) S.Join(NibRow(AY - Y1).Shifted(X1));
     return S;
   };
 
   if (Y0 == Y1) {  // horizontal, or a dot: the footprint drawn out sideways
     for (std::int64_t Y = RowLo; Y <= RowHi; ++Y) {
       const TSpan N = NibRow(Y - Y0);
-      if (!N.Empty()) Row(Y, X0 + N.Left, X1 + N.Right, Pat);
+      if (!N.Empty()) Row(Y, X0 + N.Left, X1 + N.Right, Ink);
     }
     return;
   }
@@ -163,12 +184,12 @@ void TCanvas::WideLine(int AX0, int AY0, int AX1, int AY1) {
     const std::int64_t MidLo = std::max(Y0, RowLo), MidHi = std::min(Y1, RowHi);
     for (std::int64_t Y = RowLo; Y <= std::min(Y0 - 1, RowHi); ++Y) {
       const TSpan S = Caps(Y);
-      Row(Y, S.Left, S.Right, Pat);
+      Row(Y, S.Left, S.Right, Ink);
     }
-    if (MidLo <= MidHi) FillBox(Shaft.Left, MidLo, Shaft.Right, MidHi, Pat);
+    if (MidLo <= MidHi) FillBox(Shaft.Left, MidLo, Shaft.Right, MidHi, Ink);
     for (std::int64_t Y = std::max(Y1 + 1, RowLo); Y <= RowHi; ++Y) {
       const TSpan S = Caps(Y);
-      Row(Y, S.Left, S.Right, Pat);
+      Row(Y, S.Left, S.Right, Ink);
     }
     return;
   }
@@ -191,6 +212,6 @@ void TCanvas::WideLine(int AX0, int AY0, int AX1, int AY1) {
     const double Lo = std::max(StripLo, std::min(SlabA, SlabB));
     const double Hi = std::min(StripHi, std::max(SlabA, SlabB));
     S.Join(OpenSpan(Lo - C, Hi - C).Shifted(X0));
-    if (!S.Empty()) Row(Y, S.Left, S.Right, Pat);
+    if (!S.Empty()) Row(Y, S.Left, S.Right, Ink);
   }
 }

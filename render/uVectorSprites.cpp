@@ -29,7 +29,14 @@ void DrawBevelBox(TCanvas& ACanvas, TColor AFillColor, TColor ALightColor, doubl
   const int X1 = Px(AX1), Y1 = Px(AY1), X2 = Px(AX2), Y2 = Px(AY2);
   ACanvas.Brush.Color = AFillColor;
   ACanvas.Pen.Color = AFillColor;  // width as the last drawing left it
-  ACanvas.Rectangle(X1, Y1, X2, Y2);
+  if (ACanvas.Pen.Width <= 2 && X1 < X2 && Y1 < Y2) {
+    // An outline this thin lies wholly under the edges drawn next (or is
+    // the fill's own colour on the fill), so the fill alone gives the same
+    // pixels. Wider ones reach past the edges and are drawn.
+    ACanvas.FillRect(X1, Y1, X2, Y2);
+  } else {
+    ACanvas.Rectangle(X1, Y1, X2, Y2);
+  }
   ACanvas.Pen.Width = 2;
   ACanvas.Pen.Color = ALightColor;
   ACanvas.MoveTo(X1, Y2 - 1);
@@ -88,6 +95,22 @@ constexpr TCellPoint CopyrightRing[] = {{0.2, 0},   {0.8, 0},  {1.1, 0.5},
                                         {-0.1, 1.5}, {-0.1, 0.5}, {0.2, 0}};
 constexpr TCellPoint CopyrightLetter[] = {{0.75, 0.55}, {0.3, 0.55}, {0.3, 1.45}, {0.75, 1.45}};
 
+// Segment ends sit on x = 0, 0.5, 1 and y = 0, 1, 2 of the cell, so a glyph
+// needs only three rounded columns and a text only three rounded rows; the
+// rounding is of the very same sums as point by point.
+struct TSegmentEnds {
+  std::uint8_t X1, Y1, X2, Y2;  // indices: x * 2 and y
+};
+constexpr std::array<TSegmentEnds, 13> SegmentEnds = [] {
+  std::array<TSegmentEnds, 13> Ends{};
+  for (std::size_t I = 0; I < FontSegments.size(); ++I) {
+    const TFontSegment& S = FontSegments[I];
+    Ends[I] = {static_cast<std::uint8_t>(S.X1 * 2), static_cast<std::uint8_t>(S.Y1),
+               static_cast<std::uint8_t>(S.X2 * 2), static_cast<std::uint8_t>(S.Y2)};
+  }
+  return Ends;
+}();
+
 char16_t CodeUnit(char16_t AUnit) { return AUnit; }
 char16_t CodeUnit(char AUnit) { return static_cast<unsigned char>(AUnit); }
 
@@ -115,10 +138,12 @@ void DrawText(TCanvas& ACanvas, std::basic_string_view<TChar> AText, TColor ACol
       ACanvas.LineTo(X, Y);
     }
   };
+  const int Rows[3] = {Px(AY + 0.0 * ASize), Px(AY + 1.0 * ASize), Px(AY + 2.0 * ASize)};
+  int Columns[3] = {};
   auto DrawSegment = [&](int AIndex) {
-    const TFontSegment& S = FontSegments[AIndex];
-    At(S.X1, S.Y1, true);
-    At(S.X2, S.Y2, false);
+    const TSegmentEnds& S = SegmentEnds[AIndex];
+    ACanvas.MoveTo(Columns[S.X1], Rows[S.Y1]);
+    ACanvas.LineTo(Columns[S.X2], Rows[S.Y2]);
   };
   auto Polyline = [&](const auto& APoints) {
     bool First = true;
@@ -144,6 +169,11 @@ void DrawText(TCanvas& ACanvas, std::basic_string_view<TChar> AText, TColor ACol
       CX += ColonAdvance * ASize;
     } else {
       const std::uint16_t Mask = Code < MaskTable.size() ? MaskTable[Code] : 0;
+      if (Mask != 0) {
+        Columns[0] = Px(CX + 0.0 * ASize);
+        Columns[1] = Px(CX + 0.5 * ASize);
+        Columns[2] = Px(CX + 1.0 * ASize);
+      }
       for (int I = 0; I < 13; ++I) {
         if (Mask & (1u << I)) DrawSegment(I);
       }

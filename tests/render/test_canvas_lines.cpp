@@ -291,7 +291,7 @@ TEST_P(WideStroke, ADotIsTheRoundFootprint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, WideStroke, ::testing::Values(2, 3, 4, 5, 6, 7, 10),
-                         [](const auto& AInfo) { return "Width" + std::to_string(AInfo.param); });
+                         [](const auto& AInfo) { return Numbered("Width", AInfo.param); });
 
 TEST_F(TCanvasTest, TheTwoPixelStrokeOfAnAxisLine) {
   // The font's stroke: a bar one pixel past each end to the left and above.

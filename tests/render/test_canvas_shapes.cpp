@@ -195,7 +195,7 @@ TEST_P(EllipsePen, OutlineIsThePenWidthAcrossOnTheAxes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, EllipsePen, ::testing::Values(1, 2, 3, 4, 5),
-                         [](const auto& AInfo) { return "Width" + std::to_string(AInfo.param); });
+                         [](const auto& AInfo) { return Numbered("Width", AInfo.param); });
 
 TEST_F(TCanvasTest, EllipseTouchesAllFourSidesOfItsBox) {
   C.Ellipse(10, 10, 30, 24);

@@ -65,7 +65,14 @@ inline std::string FirstDifference(const TBitmap& AA, const TBitmap& AB) {
   for (int Y = 0; Y < AA.Height(); ++Y) {
     for (int X = 0; X < AA.Width(); ++X) {
       if (AA.Pixel(X, Y) != AB.Pixel(X, Y)) {
-        return "(" + std::to_string(X) + ", " + std::to_string(Y) + ")";
+        // Built up with += : the compiler of the day warns wrongly about
+        // the same text made with a leading literal and operator+.
+        std::string Where = "(";
+        Where += std::to_string(X);
+        Where += ", ";
+        Where += std::to_string(Y);
+        Where += ")";
+        return Where;
       }
     }
   }
@@ -85,6 +92,13 @@ inline TBounds BoundsOf(const TPixelSet& ASet) {
     B.Bottom = std::max(B.Bottom, Y);
   }
   return B;
+}
+
+// Test names such as Width3.
+inline std::string Numbered(const char* AStem, int ANumber) {
+  std::string Name = AStem;
+  Name += std::to_string(ANumber);
+  return Name;
 }
 
 // A bitmap of its own, cleared to the paper, with a canvas in a known state.

@@ -1,0 +1,56 @@
+// Drawing never allocates: only SetSize does.
+#include "tests/render/uBusyFrame.h"
+#include "tests/render/uCountingNew.h"
+#include "tests/render/uRenderTestKit.h"
+
+namespace {
+
+using KvTest::GAllocations;
+
+TEST(NoAllocation, TheBusyFrameHasItsFourHundredStrokes) {
+  int Strokes = 0;
+  for (std::string_view T : KvTest::BusyTexts) Strokes += KvTest::SegmentStrokes(T);
+  EXPECT_EQ(Strokes, 400);
+}
+
+TEST(NoAllocation, CountingSeesAnAllocation) {
+  const long Before = GAllocations.load();
+  TBitmap Bitmap(16, 16);  // SetSize allocates the pixels
+  EXPECT_GT(GAllocations.load(), Before);
+}
+
+TEST(NoAllocation, DrawingAFrameAllocatesNothing) {
+  TBitmap Bitmap(1024, 768);
+  TCanvas& C = Bitmap.Canvas();
+  const long Before = GAllocations.load();
+  for (int Frame = 0; Frame < 3; ++Frame) {
+    KvTest::DrawBusyFrame(C, Frame * 0.1);
+    C.Pen.Width = 300;  // wider than the footprint table
+    C.MoveTo(500, 400);
+    C.LineTo(520, 430);
+    C.Chord(100, 100, 200, 160, 200, 130, 100, 130);
+    TRobot R{};
+    R.Active = true;
+    R.State = rsFiring;
+    R.Firing = true;
+    R.X = 300;
+    R.Y = 500;
+    R.Dir = -1;
+    R.BeamLength = 90;
+    DrawRobot(C, R, Frame * 0.1);
+    TFurniture F{};
+    F.Active = true;
+    F.Kind = fkBookshelf;
+    F.X = 600;
+    F.Y = 500;
+    F.W = 60;
+    F.H = 68;
+    F.SearchProgress = 0.4;
+    DrawFurniture(C, F, Frame * 0.1);
+    DrawAgent(C, 1, true, 700, 500, Frame == 1, false, true, 1.0, 2.0, Frame * 0.1);
+    DrawVectorTextBoldCentered(C, u"\u00A9 MISSION: 05:59", 0x00202080, 300, 16, 0x0040C0FF);
+  }
+  EXPECT_EQ(GAllocations.load(), Before);
+}
+
+}  // namespace
