@@ -1,6 +1,7 @@
 // uCanvas -- the game's raster surface: a 24-bit bitmap and the canvas that
 // draws on it with a pen and a brush. Every picture of the game goes through
-// the seven operations below; nothing here knows about windows or devices.
+// the seven operations below; nothing here knows about the screen or any
+// device.
 //
 // Pixel coverage, the one place where it is written down
 // -------------------------------------------------------
