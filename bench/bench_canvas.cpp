@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/render/uBusyFrame.h"
-#include "tests/render/uCountingNew.h"
+#include "tests/uCountingNew.h"
 
 namespace {
 

@@ -80,11 +80,12 @@ constexpr TGlyph Glyphs[] = {
 };
 
 // Every glyph lies below code 128, so one small table answers each lookup.
-constexpr std::array<std::uint16_t, 128> MaskTable = [] {
+constexpr std::array<std::uint16_t, 128> MakeMaskTable() {
   std::array<std::uint16_t, 128> Table{};
   for (const TGlyph& G : Glyphs) Table[G.Code] = G.Mask;
   return Table;
-}();
+}
+constexpr std::array<std::uint16_t, 128> MaskTable = MakeMaskTable();
 
 // The copyright sign: a ring, then the letter inside, each one polyline.
 struct TCellPoint {
@@ -101,7 +102,7 @@ constexpr TCellPoint CopyrightLetter[] = {{0.75, 0.55}, {0.3, 0.55}, {0.3, 1.45}
 struct TSegmentEnds {
   std::uint8_t X1, Y1, X2, Y2;  // indices: x * 2 and y
 };
-constexpr std::array<TSegmentEnds, 13> SegmentEnds = [] {
+constexpr std::array<TSegmentEnds, 13> MakeSegmentEnds() {
   std::array<TSegmentEnds, 13> Ends{};
   for (std::size_t I = 0; I < FontSegments.size(); ++I) {
     const TFontSegment& S = FontSegments[I];
@@ -109,7 +110,8 @@ constexpr std::array<TSegmentEnds, 13> SegmentEnds = [] {
                static_cast<std::uint8_t>(S.X2 * 2), static_cast<std::uint8_t>(S.Y2)};
   }
   return Ends;
-}();
+}
+constexpr std::array<TSegmentEnds, 13> SegmentEnds = MakeSegmentEnds();
 
 char16_t CodeUnit(char16_t AUnit) { return AUnit; }
 char16_t CodeUnit(char AUnit) { return static_cast<unsigned char>(AUnit); }

@@ -1,40 +1,17 @@
 // The rules allocate nothing per frame. Every global allocation of this test
-// program goes through the counter below; the frames run on the scripted
-// host directly, without the replay's own bookkeeping.
+// program goes through the counter of uCountingNew; the frames run on the
+// scripted host directly, without the replay's own bookkeeping.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
+#include "tests/uCountingNew.h"
+
 #include <initializer_list>
-#include <new>
 
 #include "app/Unit1.h"
 #include "platform/uScriptedHost.h"
 #include "platform/uVirtualKeys.h"
 
-namespace {
-std::atomic<long> GAllocations{0};
-
-void* CountedAlloc(std::size_t ASize) {
-  GAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* P = std::malloc(ASize ? ASize : 1)) return P;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t ASize) { return CountedAlloc(ASize); }
-void* operator new[](std::size_t ASize) { return CountedAlloc(ASize); }
-void* operator new(std::size_t ASize, const std::nothrow_t&) noexcept {
-  GAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(ASize ? ASize : 1);
-}
-void* operator new[](std::size_t ASize, const std::nothrow_t& ATag) noexcept {
-  return operator new(ASize, ATag);
-}
-void operator delete(void* APtr) noexcept { std::free(APtr); }
-void operator delete[](void* APtr) noexcept { std::free(APtr); }
-void operator delete(void* APtr, std::size_t) noexcept { std::free(APtr); }
-void operator delete[](void* APtr, std::size_t) noexcept { std::free(APtr); }
+using KvTest::GAllocations;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Drawing never allocates: only SetSize does.
 #include "tests/render/uBusyFrame.h"
-#include "tests/render/uCountingNew.h"
+#include "tests/uCountingNew.h"
 #include "tests/render/uRenderTestKit.h"
 
 namespace {

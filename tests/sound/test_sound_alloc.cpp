@@ -1,36 +1,12 @@
 // FillBuffer runs on the audio thread and must not allocate. Every global
-// allocation of this test program goes through the counter below.
+// allocation of this test program goes through the counter of uCountingNew.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "tests/uCountingNew.h"
 
 #include "sound/uSoundEngine.h"
 
-namespace {
-std::atomic<long> GAllocations{0};
-
-void* CountedAlloc(std::size_t ASize) {
-  GAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* P = std::malloc(ASize ? ASize : 1)) return P;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t ASize) { return CountedAlloc(ASize); }
-void* operator new[](std::size_t ASize) { return CountedAlloc(ASize); }
-void* operator new(std::size_t ASize, const std::nothrow_t&) noexcept {
-  GAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(ASize ? ASize : 1);
-}
-void* operator new[](std::size_t ASize, const std::nothrow_t& ATag) noexcept {
-  return operator new(ASize, ATag);
-}
-void operator delete(void* APtr) noexcept { std::free(APtr); }
-void operator delete[](void* APtr) noexcept { std::free(APtr); }
-void operator delete(void* APtr, std::size_t) noexcept { std::free(APtr); }
-void operator delete[](void* APtr, std::size_t) noexcept { std::free(APtr); }
+using KvTest::GAllocations;
 
 namespace {
 

@@ -1,5 +1,6 @@
 // uCountingNew -- replaces the global allocation functions with ones that
-// count, so that a test or a benchmark can see whether drawing allocates.
+// count, so that a test or a benchmark can see whether a frame, a block of
+// sound or a drawing allocates.
 // Include it in exactly one file of a program.
 #pragma once
 
