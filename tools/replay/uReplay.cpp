@@ -214,7 +214,6 @@ bool TReplay::RunLine(std::string_view ALine, int ALineNumber, std::string& AOut
     return false;
   }
   if (!ParseKeys(Words[2], Keys, AError)) return false;
-  (void)ALineNumber;
 
   FHost.ReleaseAllKeys();
   for (const int Key : Keys) FHost.SetKey(Key, true);
