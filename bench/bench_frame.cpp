@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/Unit1.h"
-#include "platform/uScriptedHost.h"
+#include "platform/scripted/uScriptedHost.h"
 #include "platform/uVirtualKeys.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/uCanvas.h"
+#include "raster/uCanvas.h"
 #include "world/uTypesAndConfig.h"
 
 // ---------------------------------------------------------------- primitives

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "world/uTypesAndConfig.h"
+#include "base/uBase.h"
 
 namespace {
 

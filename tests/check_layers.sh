@@ -3,9 +3,9 @@
 # entry: the game must build and run headless.
 set -u
 cd "$1" || exit 2
-hits=$(grep -rlE '#include *[<"]SDL|SDL_' world game render sound app tools \
+hits=$(grep -rlE '#include *[<"]SDL|SDL_' base world game raster render sound app tools \
          platform --include='*.h' --include='*.cpp' 2>/dev/null \
-       | grep -vE '^platform/(uSdl|uPngWriter)|^app/Korvandel\.cpp$' || true)
+       | grep -vE '^platform/sdl/|^app/Korvandel\.cpp$' || true)
 if [[ -n "$hits" ]]; then
   echo "SDL outside the platform layer:"; echo "$hits"; exit 1
 fi

@@ -1,16 +1,12 @@
 // uTypesAndConfig -- the shared vocabulary of the game world: states,
-// furniture kinds, rooms with everything in them, puzzle pieces, and the
-// two numeric helpers every subsystem agrees on (rounding and frac).
+// furniture kinds, rooms with everything in them, puzzle pieces.
 #pragma once
 
 #include <array>
-#include <climits>
-#include <cmath>
 #include <cstdint>
 #include <string_view>
 
-// 0x00BBGGRR: red in the low byte, blue in the high byte.
-using TColor = std::uint32_t;
+#include "base/uBase.h"
 
 enum TKVGameState : std::uint8_t {
   gsAttract = 0,
@@ -136,16 +132,3 @@ using TPieces = std::array<TPuzzlePiece, PieceCount>;
 inline bool IsAligned(const TPuzzlePiece& APiece) {
   return APiece.Found && APiece.Rotation == 0 && !APiece.Flipped;
 }
-
-// Every real value that becomes an integer (a pixel, a sample, the win
-// bonus) is rounded to nearest with halves to the even neighbour. lrint
-// does exactly that in the default rounding mode, which the game never
-// changes; values beyond int saturate instead of wrapping.
-inline int RoundEven(double AValue) {
-  if (!(AValue >= static_cast<double>(INT_MIN))) return INT_MIN;  // also NaN
-  if (AValue >= static_cast<double>(INT_MAX)) return INT_MAX;
-  return static_cast<int>(std::lrint(AValue));
-}
-
-// x minus x truncated towards zero: what the blinking tests compare.
-inline double Frac(double AValue) { return AValue - std::trunc(AValue); }

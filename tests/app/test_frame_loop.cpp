@@ -6,7 +6,7 @@
 
 #include "../uReplayTest.h"
 #include "app/Unit1.h"
-#include "platform/uScriptedHost.h"
+#include "platform/scripted/uScriptedHost.h"
 #include "platform/uVirtualKeys.h"
 
 namespace {

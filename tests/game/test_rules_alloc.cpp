@@ -8,7 +8,7 @@
 #include <initializer_list>
 
 #include "app/Unit1.h"
-#include "platform/uScriptedHost.h"
+#include "platform/scripted/uScriptedHost.h"
 #include "platform/uVirtualKeys.h"
 
 using KvTest::GAllocations;

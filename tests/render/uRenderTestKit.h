@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/uCanvas.h"
+#include "raster/uCanvas.h"
 
 namespace KvTest {
 

@@ -9,7 +9,7 @@
 #include <numbers>
 #include <string>
 
-#include "platform/uPngWriter.h"
+#include "platform/sdl/uPngWriter.h"
 #include "render/uVectorSprites.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/Unit1.h"
-#include "platform/uScriptedHost.h"
+#include "platform/scripted/uScriptedHost.h"
 #include "sound/uSoundTriggers.h"
 
 constexpr std::int64_t ReplayTicksPerSecond = 10'000'000;

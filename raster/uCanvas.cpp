@@ -1,12 +1,12 @@
 // uCanvas -- the bitmap, the canvas state, rows and boxes, and the
 // operations built from them. Lines are in uCanvasLines.cpp, ellipses and
 // chords in uCanvasConics.cpp; the coverage rules are in uCanvas.h.
-#include "platform/uCanvas.h"
+#include "raster/uCanvas.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "platform/uCanvasRuns.h"
+#include "raster/uCanvasRuns.h"
 
 using KvRaster::TRunWriter;
 

@@ -1,7 +1,7 @@
 // uSdlHost -- virtual keys are keys by meaning: the key that types an A on
 // the player's layout is VK_A wherever it sits, so each code is looked up
 // as an SDL key code and turned into the scancode the layout gives it.
-#include "platform/uSdlHost.h"
+#include "platform/sdl/uSdlHost.h"
 
 #include <SDL.h>
 

@@ -72,7 +72,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "world/uTypesAndConfig.h"
+#include "base/uBase.h"
 
 struct TPoint {
   int X;

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/uCanvas.h"
-#include "platform/uCanvasRuns.h"
+#include "raster/uCanvas.h"
+#include "raster/uCanvasRuns.h"
 
 using KvRaster::OpenSpan;
 using KvRaster::TRunWriter;

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "platform/uSdlHost.h"
+#include "platform/sdl/uSdlHost.h"
 #include "platform/uVirtualKeys.h"
 
 namespace {

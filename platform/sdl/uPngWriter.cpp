@@ -1,6 +1,6 @@
 // uPngWriter -- wraps the bitmap's pixels in a surface without copying them
 // and lets the image library encode it.
-#include "platform/uPngWriter.h"
+#include "platform/sdl/uPngWriter.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

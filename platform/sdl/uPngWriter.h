@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/uCanvas.h"
+#include "raster/uCanvas.h"
 
 // True when the file was written. Needs no window or video set-up.
 bool SavePng(const TBitmap& ABitmap, const std::string& APath);

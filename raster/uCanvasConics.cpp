@@ -7,8 +7,8 @@
 #include <numbers>
 #include <utility>
 
-#include "platform/uCanvas.h"
-#include "platform/uCanvasRuns.h"
+#include "raster/uCanvas.h"
+#include "raster/uCanvasRuns.h"
 
 using KvRaster::CeilTo;
 using KvRaster::FloorTo;

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/uCanvas.h"
+#include "raster/uCanvas.h"
 
 namespace KvRaster {
 
