@@ -1,16 +1,86 @@
-// Unit1 -- the frame loop and the keyboard reader.
+// Unit1 -- the frame loop, the keyboard reader and the presentation.
 #include "app/Unit1.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "platform/uVirtualKeys.h"
 #include "world/uLevelData.h"
+
+namespace {
+
+constexpr int IconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+// The program icon from the program's resources, one picture per size
+// found; sizes missing or unreadable are left out.
+TIcon LoadProgramIcon(const TApplication& AApplication) {
+  TIcon Icon;
+  for (const int Size : IconSizes) {
+    const HRSRC Found =
+        FindResource(AApplication.HInstance(), "MAINICON_" + std::to_string(Size), RT_ICON);
+    if (Found == nullptr) continue;
+    TResourceStream Stream(Found);
+    TPngImage Png(AApplication.PngDecoder());
+    if (!Png.LoadFromStream(Stream)) continue;
+    auto Image = std::make_unique<TBitmap>();
+    Image->SetSize(Png.Picture().Width(), Png.Picture().Height());
+    std::copy_n(Png.Picture().Bits(), Png.Picture().Stride() * Png.Picture().Height(),
+                Image->Bits());
+    Icon.Images.push_back(std::move(Image));
+  }
+  return Icon;
+}
+
+}  // namespace
 
 bool IsKeyDown(THost& AHost, int AKey) {
   return (static_cast<std::uint16_t>(AHost.GetAsyncKeyState(AKey)) & 0x8000u) != 0;
 }
 
+TRect FrameDestRect(int AClientWidth, int AClientHeight) {
+  // The scale in extended precision, kept as a double; the rest in doubles.
+  const double Scale =
+      static_cast<double>(std::min(static_cast<long double>(AClientWidth) / BackBufferWidth,
+                                   static_cast<long double>(AClientHeight) / BackBufferHeight));
+  const double DrawnWidth = BackBufferWidth * Scale;
+  const double DrawnHeight = BackBufferHeight * Scale;
+  const double OffsetX = (AClientWidth - DrawnWidth) / 2;
+  const double OffsetY = (AClientHeight - DrawnHeight) / 2;
+  return {RoundEven(OffsetX), RoundEven(OffsetY), RoundEven(OffsetX + DrawnWidth),
+          RoundEven(OffsetY + DrawnHeight)};
+}
+
+TForm1::TForm1(TApplication& AApplication, TMainWindow& AWindow)
+    : FHost(AApplication.Host()), FApplication(&AApplication), FWindow(&AWindow) {
+  // The form's own settings, as it is loaded; FormCreate sets most again.
+  FWindow->SetCaption(FormCaption);
+  FWindow->SetClientSize(BackBufferWidth, BackBufferHeight);
+  FWindow->SetColor(0x00000000);
+  FWindow->SetPosition(poScreenCenter);
+  FWindow->SetIcon(LoadProgramIcon(AApplication));
+  FWindow->OnPaint = [this] { FormPaint(); };
+  FWindow->OnResize = [this] { FormResize(); };
+  FWindow->OnEraseBkgnd = [this](TMessage& AMessage) { WMEraseBkgnd(AMessage); };
+}
+
+void TForm1::SetCaption(std::string_view ACaption) {
+  if (FWindow != nullptr) FWindow->SetCaption(ACaption);
+}
+
 void TForm1::FormCreate() {
+  SetCaption(FormCaption);
+  if (FWindow != nullptr) {
+    FWindow->SetClientSize(BackBufferWidth, BackBufferHeight);
+    FWindow->SetColor(0x00000000);
+    // The window has no buffering of its own to switch off: it shows only
+    // what PresentFrame hands it.
+    FWindow->SetPosition(poScreenCenter);
+  }
+  FBackBuffer = std::make_unique<TBitmap>();
+  FBackBuffer->SetSize(BackBufferWidth, BackBufferHeight);
+  FScreenBuffer = std::make_unique<TBitmap>();
   FHost.QueryPerformanceFrequency(FFreq);
   FHost.QueryPerformanceCounter(FLastTick);
   FSoundEngine = std::make_unique<TSoundEngine>();
@@ -18,13 +88,37 @@ void TForm1::FormCreate() {
   FState = gsAttract;
   BuildFacility(FRooms, FPieces);
   FIdleAttached = true;
+  if (FApplication != nullptr) {
+    FApplication->OnIdle = [this](bool& ADone) { AppIdle(ADone); };
+  }
 }
 
 void TForm1::FormDestroy() {
   FIdleAttached = false;
-  // Taken out of its field before it is freed.
+  if (FApplication != nullptr) FApplication->OnIdle = nullptr;
+  // Each owned object is taken out of its field before it is freed.
   FSound = nullptr;
   FSoundEngine.reset();
+  std::unique_ptr<TBitmap> Screen = std::move(FScreenBuffer);
+  Screen.reset();
+  std::unique_ptr<TBitmap> Back = std::move(FBackBuffer);
+  Back.reset();
+}
+
+void TForm1::PresentFrame() {
+  if (!FScreenBuffer || !FBackBuffer || FWindow == nullptr) return;
+  const int Width = FWindow->ClientWidth();
+  const int Height = FWindow->ClientHeight();
+  if (Width <= 0 || Height <= 0) return;  // minimised: the game goes on unseen
+  if (FScreenBuffer->Width() != Width || FScreenBuffer->Height() != Height) {
+    FScreenBuffer->SetSize(Width, Height);
+  }
+  TCanvas& Canvas = FScreenBuffer->Canvas();
+  Canvas.Brush.Color = 0x00000000;
+  Canvas.FillRect(0, 0, Width, Height);
+  // The canvas's stretch drops and repeats whole pixels, never blending.
+  Canvas.StretchDraw(FrameDestRect(Width, Height), *FBackBuffer);
+  FWindow->BitBlt(*FScreenBuffer, Width, Height);
 }
 
 void TForm1::AppIdle(bool& Done) {

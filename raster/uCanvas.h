@@ -63,6 +63,13 @@
 //
 // SetPixel: the one pixel, neither pen nor brush.
 //
+// StretchDraw(Rect, Source): the whole source scaled into Left..Right-1,
+//   Top..Bottom-1 by dropping or repeating whole pixels, never blending.
+//   Destination pixel (x, y) takes the source pixel under its centre mapped
+//   back: column ((2(x - Left) + 1) * SourceWidth) div (2 * Width), and the
+//   same for rows. At scale 1 that is a plain copy. Nothing for an empty
+//   rectangle (no sorting here) or an empty source.
+//
 // The pen, the brush and the current position stay as the last operation
 // left them; only MoveTo and LineTo move the current position.
 #pragma once
@@ -77,6 +84,18 @@
 struct TPoint {
   int X;
   int Y;
+};
+
+// Left and top inside, right and bottom just outside.
+struct TRect {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+
+  int Width() const { return Right - Left; }
+  int Height() const { return Bottom - Top; }
+  friend bool operator==(const TRect&, const TRect&) = default;
 };
 
 struct TPen {
@@ -99,7 +118,7 @@ class TBitmap;
 namespace KvRaster {
 struct TSpan;
 class TRunWriter;
-}
+}  // namespace KvRaster
 
 class TCanvas {
  public:
@@ -110,10 +129,10 @@ class TCanvas {
   void LineTo(int AX, int AY);
   void Rectangle(int AX1, int AY1, int AX2, int AY2);
   void Ellipse(int AX1, int AY1, int AX2, int AY2);
-  void Chord(int AX1, int AY1, int AX2, int AY2, int AX3, int AY3, int AX4,
-             int AY4);
+  void Chord(int AX1, int AY1, int AX2, int AY2, int AX3, int AY3, int AX4, int AY4);
   void FillRect(int ALeft, int ATop, int ARight, int ABottom);
   void SetPixel(int AX, int AY, TColor AColor);
+  void StretchDraw(const TRect& ARect, const TBitmap& ASource);
 
   TPoint PenPos() const { return FPos; }
 
@@ -135,8 +154,8 @@ class TCanvas {
 
   void ThinLine(int AX0, int AY0, int AX1, int AY1);
   void WideLine(int AX0, int AY0, int AX1, int AY1);
-  void FillBox(std::int64_t AX0, std::int64_t AY0, std::int64_t AX1,
-               std::int64_t AY1, const KvRaster::TRunWriter& AWriter);
+  void FillBox(std::int64_t AX0, std::int64_t AY0, std::int64_t AX1, std::int64_t AY1,
+               const KvRaster::TRunWriter& AWriter);
   void Row(std::int64_t AY, std::int64_t AX0, std::int64_t AX1,
            const KvRaster::TRunWriter& AWriter);
   void DrawConic(const TConic& AConic);
@@ -146,6 +165,14 @@ class TCanvas {
   int FHeight = 0;
   std::ptrdiff_t FStride = 0;
   TPoint FPos{0, 0};
+
+  // Source byte offset of each destination column the last stretch drew,
+  // kept while the sizes stay the same (the one allocation of a resize).
+  std::vector<std::int32_t> FStretchColumns;
+  int FStretchSourceWidth = -1;
+  int FStretchLeft = 0;
+  int FStretchRight = 0;
+  int FStretchFirst = 0;
 
   TRunPattern FPenPattern;
   TRunPattern FBrushPattern;

@@ -42,13 +42,27 @@ std::int16_t TSdlHost::GetAsyncKeyState(int AKey) {
     case VK_RETURN:
       Down = KeyDown(State, Count, SDLK_RETURN) || KeyDown(State, Count, SDLK_KP_ENTER);
       break;
-    case VK_TAB: Down = KeyDown(State, Count, SDLK_TAB); break;
-    case VK_ESCAPE: Down = KeyDown(State, Count, SDLK_ESCAPE); break;
-    case VK_SPACE: Down = KeyDown(State, Count, SDLK_SPACE); break;
-    case VK_LEFT: Down = KeyDown(State, Count, SDLK_LEFT); break;
-    case VK_UP: Down = KeyDown(State, Count, SDLK_UP); break;
-    case VK_RIGHT: Down = KeyDown(State, Count, SDLK_RIGHT); break;
-    case VK_DOWN: Down = KeyDown(State, Count, SDLK_DOWN); break;
+    case VK_TAB:
+      Down = KeyDown(State, Count, SDLK_TAB);
+      break;
+    case VK_ESCAPE:
+      Down = KeyDown(State, Count, SDLK_ESCAPE);
+      break;
+    case VK_SPACE:
+      Down = KeyDown(State, Count, SDLK_SPACE);
+      break;
+    case VK_LEFT:
+      Down = KeyDown(State, Count, SDLK_LEFT);
+      break;
+    case VK_UP:
+      Down = KeyDown(State, Count, SDLK_UP);
+      break;
+    case VK_RIGHT:
+      Down = KeyDown(State, Count, SDLK_RIGHT);
+      break;
+    case VK_DOWN:
+      Down = KeyDown(State, Count, SDLK_DOWN);
+      break;
     default:
       // Letters and digits: SDL names them by their lower-case character.
       if (AKey >= 'A' && AKey <= 'Z') {
@@ -62,5 +76,46 @@ std::int16_t TSdlHost::GetAsyncKeyState(int AKey) {
 }
 
 void TSdlHost::Sleep(std::uint32_t AMilliseconds) { SDL_Delay(AMilliseconds); }
+
+void TSdlHost::Close() {
+  FCloseRequested = true;
+  if (FWindow == nullptr) return;
+  // Handled by the event loop like the close button, after this frame.
+  SDL_Event Event{};
+  Event.type = SDL_WINDOWEVENT;
+  Event.window.event = SDL_WINDOWEVENT_CLOSE;
+  Event.window.windowID = SDL_GetWindowID(FWindow);
+  SDL_PushEvent(&Event);
+}
+
+int VirtualKeyOf(int ASdlKey) {
+  switch (ASdlKey) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return VK_RETURN;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+      return VK_CONTROL;
+    case SDLK_TAB:
+      return VK_TAB;
+    case SDLK_ESCAPE:
+      return VK_ESCAPE;
+    case SDLK_SPACE:
+      return VK_SPACE;
+    case SDLK_LEFT:
+      return VK_LEFT;
+    case SDLK_UP:
+      return VK_UP;
+    case SDLK_RIGHT:
+      return VK_RIGHT;
+    case SDLK_DOWN:
+      return VK_DOWN;
+    default:
+      break;
+  }
+  if (ASdlKey >= 'a' && ASdlKey <= 'z') return ASdlKey - 'a' + 'A';
+  if (ASdlKey >= '0' && ASdlKey <= '9') return ASdlKey;
+  return 0;
+}
 
 bool TSdlHost::Focused() { return FWindow != nullptr && SDL_GetKeyboardFocus() == FWindow; }

@@ -1,10 +1,14 @@
 // uSdlHost -- the real host over SDL2: the high-resolution counter, the
-// keyboard state by key meaning, the main window's focus.
+// keyboard state by key meaning, the main window's focus and its close.
 #pragma once
 
 #include "platform/uHost.h"
 
 struct SDL_Window;
+
+// The virtual-key code of an SDL key code; 0 for a key the game has no
+// code for.
+int VirtualKeyOf(int ASdlKey);
 
 class TSdlHost : public THost {
  public:
@@ -13,7 +17,8 @@ class TSdlHost : public THost {
   std::int16_t GetAsyncKeyState(int AKey) override;
   void Sleep(std::uint32_t AMilliseconds) override;
   bool Focused() override;
-  void Close() override { FCloseRequested = true; }
+  // Posts a close request to the main window, as its close button does.
+  void Close() override;
 
   // The window whose focus counts; none yet means no focus.
   void SetMainWindow(SDL_Window* AWindow) { FWindow = AWindow; }

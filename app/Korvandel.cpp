@@ -1,0 +1,37 @@
+// Korvandel -- the program's entry point: the application object, the
+// splash screen, the main window with its caption, and the event loop that
+// runs the game until the main window closes. The backend the program is
+// built on supplies Application(); nothing here knows which one it is.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "app/Unit1.h"
+#include "app/uSplash.h"
+#include "platform/uApplication.h"
+
+namespace {
+
+constexpr const char* GameTitle = "KORVANDEL";
+constexpr const char* GameVersion = "0.4.3";
+constexpr std::uint32_t SplashDurationMs = 3000;
+
+}  // namespace
+
+int main() {
+  TApplication& App = Application();
+  if (!App.Initialize()) {
+    std::fprintf(stderr, "korvandel: %s\n", App.ErrorText().c_str());
+    return 1;
+  }
+  App.MainFormOnTaskBar = true;
+  ShowSplash(App, GameTitle, GameVersion, SplashDurationMs);
+  TForm1* Form1 = App.CreateForm<TForm1>();
+  if (Form1 == nullptr) {
+    std::fprintf(stderr, "korvandel: %s\n", App.ErrorText().c_str());
+    return 1;
+  }
+  Form1->SetCaption(std::string(GameTitle) + " (v" + GameVersion + ")");
+  App.Run();
+  return 0;
+}

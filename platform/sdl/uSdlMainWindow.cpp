@@ -1,0 +1,149 @@
+// uSdlMainWindow -- sizes are physical pixels: where the window system
+// counts in larger units (a scaled desktop), sizes are converted by the
+// window's own ratio of pixels to units.
+#include "platform/sdl/uSdlMainWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/sdl/uSdlHost.h"
+#include "platform/sdl/uSdlPng.h"
+
+TSdlMainWindow::TSdlMainWindow(TSdlHost& AHost) : FHost(AHost) {
+  FWindow = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1024, 768,
+                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (FWindow == nullptr) return;
+  FWindowId = SDL_GetWindowID(FWindow);
+  FHost.SetMainWindow(FWindow);
+}
+
+TSdlMainWindow::~TSdlMainWindow() {
+  if (FWindow == nullptr) return;
+  FHost.SetMainWindow(nullptr);
+  SDL_DestroyWindow(FWindow);
+}
+
+void TSdlMainWindow::Show() {
+  if (FWindow == nullptr) return;
+  if (FPosition == poScreenCenter) {
+    SDL_SetWindowPosition(FWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  SDL_ShowWindow(FWindow);
+  SDL_RaiseWindow(FWindow);
+}
+
+void TSdlMainWindow::SetCaption(std::string_view ACaption) {
+  FCaption = ACaption;
+  if (FWindow != nullptr) SDL_SetWindowTitle(FWindow, FCaption.c_str());
+}
+
+void TSdlMainWindow::SetIcon(const TIcon& AIcon) {
+  // The window system takes one picture; the largest scales down best.
+  const TBitmap* Largest = nullptr;
+  for (const auto& Image : AIcon.Images) {
+    if (Image && (Largest == nullptr || Image->Width() > Largest->Width())) Largest = Image.get();
+  }
+  if (FWindow == nullptr || Largest == nullptr || Largest->Width() == 0) return;
+  if (SDL_Surface* Surface = SurfaceOver(*Largest)) {
+    SDL_SetWindowIcon(FWindow, Surface);
+    SDL_FreeSurface(Surface);
+  }
+}
+
+void TSdlMainWindow::SetClientSize(int AWidth, int AHeight) {
+  if (FWindow == nullptr) return;
+  int Units = 0, UnitsHigh = 0, Pixels = 0, PixelsHigh = 0;
+  SDL_GetWindowSize(FWindow, &Units, &UnitsHigh);
+  SDL_GetWindowSizeInPixels(FWindow, &Pixels, &PixelsHigh);
+  if (Units > 0 && Pixels > 0 && Pixels != Units) {
+    AWidth = std::max(1, AWidth * Units / Pixels);
+    AHeight = std::max(1, AHeight * UnitsHigh / std::max(PixelsHigh, 1));
+  }
+  SDL_SetWindowSize(FWindow, AWidth, AHeight);
+}
+
+int TSdlMainWindow::ClientWidth() const {
+  if (FWindow == nullptr || (SDL_GetWindowFlags(FWindow) & SDL_WINDOW_MINIMIZED) != 0) return 0;
+  int W = 0, H = 0;
+  SDL_GetWindowSizeInPixels(FWindow, &W, &H);
+  return W;
+}
+
+int TSdlMainWindow::ClientHeight() const {
+  if (FWindow == nullptr || (SDL_GetWindowFlags(FWindow) & SDL_WINDOW_MINIMIZED) != 0) return 0;
+  int W = 0, H = 0;
+  SDL_GetWindowSizeInPixels(FWindow, &W, &H);
+  return H;
+}
+
+bool TSdlMainWindow::Focused() const {
+  return FWindow != nullptr && SDL_GetKeyboardFocus() == FWindow;
+}
+
+void TSdlMainWindow::Close() { FHost.Close(); }
+
+bool TSdlMainWindow::BitBlt(const TBitmap& ASource, int AWidth, int AHeight) {
+  if (FWindow == nullptr) return false;
+  SDL_Surface* Target = SDL_GetWindowSurface(FWindow);
+  if (Target == nullptr) return false;
+  const int W = std::min({AWidth, ASource.Width(), Target->w});
+  const int H = std::min({AHeight, ASource.Height(), Target->h});
+  if (W <= 0 || H <= 0) return false;
+  if (SDL_MUSTLOCK(Target) && SDL_LockSurface(Target) != 0) return false;
+  int Result = 0;
+  if (Target->format->format == SDL_PIXELFORMAT_RGB888) {
+    // The usual surface: four bytes a pixel, blue, green, red, unused.
+    for (int Y = 0; Y < H; ++Y) {
+      const std::uint8_t* From = ASource.ScanLine(Y);
+      auto* To = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(Target->pixels) +
+                                                  Y * Target->pitch);
+      for (int X = 0; X < W; ++X, From += 3) {
+        To[X] = static_cast<std::uint32_t>(From[0]) | static_cast<std::uint32_t>(From[1]) << 8 |
+                static_cast<std::uint32_t>(From[2]) << 16;
+      }
+    }
+  } else {
+    Result = SDL_ConvertPixels(W, H, SDL_PIXELFORMAT_BGR24, ASource.Bits(),
+                               static_cast<int>(ASource.Stride()), Target->format->format,
+                               Target->pixels, Target->pitch);
+  }
+  if (SDL_MUSTLOCK(Target)) SDL_UnlockSurface(Target);
+  // The one transfer to the screen; released also when the copy failed.
+  const SDL_Rect Area{0, 0, W, H};
+  const bool Updated = SDL_UpdateWindowSurfaceRects(FWindow, &Area, 1) == 0;
+  return Result == 0 && Updated;
+}
+
+void TSdlMainWindow::Erase() {
+  TMessage Message{WM_ERASEBKGND, 0};
+  if (OnEraseBkgnd) OnEraseBkgnd(Message);
+  if (Message.Result != 0) return;
+  SDL_Surface* Target = SDL_GetWindowSurface(FWindow);
+  if (Target == nullptr) return;
+  SDL_FillRect(
+      Target, nullptr,
+      SDL_MapRGB(Target->format, FColor & 0xFF, (FColor >> 8) & 0xFF, (FColor >> 16) & 0xFF));
+  SDL_UpdateWindowSurface(FWindow);
+}
+
+void TSdlMainWindow::HandleEvent(const SDL_Event& AEvent) {
+  if (AEvent.type != SDL_WINDOWEVENT) return;
+  switch (AEvent.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+      Erase();
+      if (OnPaint) OnPaint();
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+      if (OnResize) OnResize();
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      if (OnClose) OnClose();
+      break;
+    default:
+      break;
+  }
+}

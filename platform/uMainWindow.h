@@ -1,0 +1,62 @@
+// uMainWindow -- the game's main window as the form sees it: a sizeable
+// window with a caption, an icon and a client area, the events of painting,
+// resizing, erasing and closing, and one block transfer of a finished
+// picture into it. Each backend makes it (TApplication::CreateMainWindow).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/uForms.h"
+#include "raster/uCanvas.h"
+
+// One picture of the program icon per size, all square.
+struct TIcon {
+  std::vector<std::unique_ptr<TBitmap>> Images;
+};
+
+class TMainWindow {
+ public:
+  virtual ~TMainWindow() = default;
+
+  // Made hidden; Show (from TApplication::Run) puts it on the screen. The
+  // border is the ordinary sizeable frame: resizable and maximisable, no
+  // minimum size.
+  virtual void Show() = 0;
+
+  virtual void SetCaption(std::string_view ACaption) = 0;
+  virtual std::string Caption() const = 0;
+  virtual void SetIcon(const TIcon& AIcon) = 0;
+  // Fills the client area wherever an erase reaches it.
+  virtual void SetColor(TColor AColor) = 0;
+  // poScreenCenter: centred on the screen when first shown.
+  virtual void SetPosition(TPosition APosition) = 0;
+
+  // The client area in physical pixels; 0 by 0 while minimised.
+  virtual void SetClientSize(int AWidth, int AHeight) = 0;
+  virtual int ClientWidth() const = 0;
+  virtual int ClientHeight() const = 0;
+
+  // The window has the keyboard focus.
+  virtual bool Focused() const = 0;
+  // Asks the window to close, as its close button does: OnClose runs when
+  // the event loop next turns, not inside this call.
+  virtual void Close() = 0;
+
+  // Copies the top left AWidth by AHeight pixels of ASource to the client
+  // area at (0, 0) in one transfer that never waits for the display's
+  // vertical sync; whatever the window needs for it is taken and released
+  // again, also when the transfer fails. False when it failed.
+  virtual bool BitBlt(const TBitmap& ASource, int AWidth, int AHeight) = 0;
+
+  // Events, run by the event loop between frames, never inside one.
+  std::function<void()> OnPaint;   // part of the client area needs its picture again
+  std::function<void()> OnResize;  // the client size changed
+  std::function<void()> OnClose;   // the window is closing
+  // Sent with WM_ERASEBKGND before OnPaint; unless a handler sets Result to
+  // 1, the window fills the client area with its colour first.
+  std::function<void(TMessage&)> OnEraseBkgnd;
+};

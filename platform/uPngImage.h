@@ -1,0 +1,43 @@
+// uPngImage -- a picture read from PNG data. The decoding itself is the
+// backend's (TPngDecoder); reading a file or a resource and keeping the
+// decoder's message are the same everywhere.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "raster/uCanvas.h"
+
+class TResourceStream;
+
+class TPngDecoder {
+ public:
+  virtual ~TPngDecoder() = default;
+  // Decodes a whole PNG file held in memory into APicture (24-bit; any
+  // transparency is dropped). False with AError set when the data is not a
+  // picture it can read; APicture is then empty.
+  virtual bool Decode(const std::uint8_t* AData, std::size_t ASize, TBitmap& APicture,
+                      std::string& AError) const = 0;
+};
+
+class TPngImage {
+ public:
+  explicit TPngImage(const TPngDecoder& ADecoder) : FDecoder(ADecoder) {}
+
+  // False when the data could not be read or decoded; ErrorText says why
+  // and the picture stays empty.
+  bool LoadFromStream(TResourceStream& AStream);
+  bool LoadFromFile(const std::string& APath);
+
+  const TBitmap& Picture() const { return FPicture; }
+  bool Empty() const { return FPicture.Width() == 0 || FPicture.Height() == 0; }
+  const std::string& ErrorText() const { return FError; }
+
+ private:
+  bool Load(const std::uint8_t* AData, std::size_t ASize);
+
+  const TPngDecoder& FDecoder;
+  TBitmap FPicture;
+  std::string FError;
+};

@@ -1,0 +1,201 @@
+// kvart -- draws the program's pictures with the game's own renderer: the
+// splash picture (the title over a room of the facility, with the agent in
+// it) and the program icon (the agent on a tile) at every size the window
+// and the desktop use. The results are committed in assets/.
+//
+//   kvart [assets folder]   (default: assets)
+//   writes splash.png and icons/korvandel-<size>.png
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "platform/sdl/uPngWriter.h"
+#include "render/uVectorSprites.h"
+#include "world/uLevelData.h"
+
+namespace {
+
+constexpr int SplashWidth = 1672;
+constexpr int SplashHeight = 941;
+constexpr int IconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+TColor Rgb(int AR, int AG, int AB) {
+  return static_cast<TColor>(AR) | static_cast<TColor>(AG) << 8 | static_cast<TColor>(AB) << 16;
+}
+
+TColor Mix(TColor AFrom, TColor ATo, double AT) {
+  auto Channel = [&](int AShift) {
+    const double A = (AFrom >> AShift) & 0xFF, B = (ATo >> AShift) & 0xFF;
+    return static_cast<TColor>(RoundEven(A + (B - A) * AT)) << AShift;
+  };
+  return Channel(0) | Channel(8) | Channel(16);
+}
+
+// Rows from ATop to ABottom shading from AFrom to ATo.
+void Gradient(TBitmap& ABitmap, int ATop, int ABottom, TColor AFrom, TColor ATo) {
+  TCanvas& C = ABitmap.Canvas();
+  for (int Y = ATop; Y < ABottom; ++Y) {
+    C.Brush.Color = Mix(AFrom, ATo, static_cast<double>(Y - ATop) / std::max(1, ABottom - ATop));
+    C.FillRect(0, Y, ABitmap.Width(), Y + 1);
+  }
+}
+
+// ASource copied onto ATarget with its top left at (AX, AY), leaving out
+// the pixels of AKey (the room's backdrop shows through there).
+void Blit(TBitmap& ATarget, const TBitmap& ASource, int AX, int AY, TColor AKey) {
+  for (int Y = 0; Y < ASource.Height(); ++Y) {
+    for (int X = 0; X < ASource.Width(); ++X) {
+      const TColor Pixel = ASource.Pixel(X, Y);
+      if (Pixel != AKey) ATarget.Canvas().SetPixel(AX + X, AY + Y, Pixel);
+    }
+  }
+}
+
+// Area-weighted resampling of a square picture: every source pixel counts
+// by how much of it each target pixel covers.
+void Resample(const TBitmap& ASource, TBitmap& ATarget, int ASize) {
+  ATarget.SetSize(ASize, ASize);
+  const double Step = static_cast<double>(ASource.Width()) / ASize;
+  for (int Y = 0; Y < ASize; ++Y) {
+    for (int X = 0; X < ASize; ++X) {
+      double Sum[3] = {0, 0, 0}, Weight = 0;
+      const double X0 = X * Step, X1 = (X + 1) * Step, Y0 = Y * Step, Y1 = (Y + 1) * Step;
+      for (int SY = static_cast<int>(Y0); SY < std::ceil(Y1); ++SY) {
+        const double WY = std::min<double>(SY + 1, Y1) - std::max<double>(SY, Y0);
+        for (int SX = static_cast<int>(X0); SX < std::ceil(X1); ++SX) {
+          const double W = WY * (std::min<double>(SX + 1, X1) - std::max<double>(SX, X0));
+          const TColor P = ASource.Pixel(SX, SY);
+          for (int K = 0; K < 3; ++K) Sum[K] += W * ((P >> (8 * K)) & 0xFF);
+          Weight += W;
+        }
+      }
+      ATarget.Canvas().SetPixel(
+          X, Y,
+          Rgb(RoundEven(Sum[0] / Weight), RoundEven(Sum[1] / Weight), RoundEven(Sum[2] / Weight)));
+    }
+  }
+}
+
+// The title in heavy strokes: a soft halo, then the bold face on top.
+void Title(TCanvas& ACanvas, std::string_view AText, double AX, double AY, double ASize) {
+  for (int R = 6; R >= 2; R -= 2) {
+    const TColor Halo = Mix(0x00402010, 0x00C08030, (6 - R) / 6.0);
+    for (int DY = -R; DY <= R; DY += 2) {
+      for (int DX = -R; DX <= R; DX += 2) {
+        if (DX * DX + DY * DY <= R * R)
+          DrawVectorText(ACanvas, AText, Halo, AX + DX, AY + DY, ASize);
+      }
+    }
+  }
+  for (int D = -1; D <= 1; ++D) {
+    DrawVectorText(ACanvas, AText, 0x00FFE8B0, AX + D, AY, ASize);
+    DrawVectorText(ACanvas, AText, 0x00FFE8B0, AX, AY + D, ASize);
+  }
+  DrawVectorText(ACanvas, AText, 0x00FFFFFF, AX, AY, ASize);
+}
+
+// One room as the game shows it: its floors, lifts, furniture, robots, and
+// the agent on its way in.
+void Room(TBitmap& ARoom, const TRoomData& AData, TColor ABackdrop) {
+  TCanvas& C = ARoom.Canvas();
+  C.Brush.Color = ABackdrop;
+  C.FillRect(0, 0, ARoom.Width(), ARoom.Height());
+  // Wall panels in the room's own colour, as faint columns.
+  for (int X = 40; X < ARoom.Width(); X += 120) {
+    DrawBevelBox(C, Mix(ABackdrop, AData.WallColor, 0.5), Mix(AData.WallColor, 0x00FFFFFF, 0.1), X,
+                 60, X + 96, 650, Mix(ABackdrop, 0x00000000, 0.3));
+  }
+  for (const TPlatform& P : AData.Platforms) {
+    if (P.Active) DrawPlatform(C, AData.AccentCore, AData.AccentGlow, P.X1, P.Y, P.X2);
+  }
+  for (const TElevator& E : AData.Elevators) {
+    if (!E.Active) continue;
+    DrawGlowLine(C, AData.AccentGlow, AData.AccentCore, E.X, E.MinY - 20, E.X, E.MaxY, 1);
+    DrawBevelBox(C, 0x00705030, 0x00C0A070, E.X - E.W / 2, E.Y, E.X + E.W / 2, E.Y + 10,
+                 0x00302010);
+  }
+  for (const TFurniture& F : AData.Furniture) DrawFurniture(C, F, 0.3);
+  for (const TRobot& R : AData.Robots) DrawRobot(C, R, 0.7);
+  const double FloorY = AData.EntryY;
+  const double AgentX = AData.EntryLeft ? 190 : 834;
+  DrawAgent(C, AData.EntryLeft ? +1 : -1, true, AgentX, FloorY, false, false, false, 0.25, 0, 0.0);
+}
+
+bool Splash(const std::string& AFolder) {
+  TRooms Rooms{};
+  TPieces Pieces{};
+  BuildFacility(Rooms, Pieces);
+
+  TBitmap Picture(SplashWidth, SplashHeight);
+  Gradient(Picture, 0, SplashHeight, 0x00301808, 0x00080402);
+
+  // The room, framed, below the title.
+  constexpr TColor RoomBackdrop = 0x00120A06;
+  TBitmap RoomView(1024, 700);
+  Room(RoomView, Rooms[0], RoomBackdrop);
+  const int RoomX = (SplashWidth - RoomView.Width()) / 2;
+  const int RoomY = 190;
+  DrawBevelBox(Picture.Canvas(), RoomBackdrop, 0x00C08040, RoomX - 6, RoomY - 6,
+               RoomX + RoomView.Width() + 6, RoomY + RoomView.Height() + 6, 0x00201008);
+  Blit(Picture, RoomView, RoomX, RoomY, 0xFFFFFFFF);
+
+  // The title across the top.
+  constexpr double TitleSize = 52;
+  const double Width = VectorTextWidth(std::string_view("KORVANDEL"), TitleSize);
+  Title(Picture.Canvas(), "KORVANDEL", (SplashWidth - Width) / 2, 34, TitleSize);
+
+  // A dark band where the splash screen writes its line of text.
+  for (int Y = 820; Y < SplashHeight; ++Y) {
+    for (int X = 0; X < SplashWidth; ++X) {
+      const double T = std::min(1.0, (Y - 820) / 40.0) * 0.75;
+      Picture.Canvas().SetPixel(X, Y, Mix(Picture.Pixel(X, Y), 0x00040202, T));
+    }
+  }
+  const std::string Path = AFolder + "/splash.png";
+  const bool Ok = SavePng(Picture, Path);
+  std::printf("%s %s\n", Ok ? "wrote" : "FAILED", Path.c_str());
+  return Ok;
+}
+
+// The agent on a dark tile with a lit edge, 64 pixels square, drawn once and
+// resampled to each size (whole multiples above it stay crisp).
+bool Icons(const std::string& AFolder) {
+  constexpr int Base = 64;
+  TBitmap Tile(Base, Base);
+  TCanvas& C = Tile.Canvas();
+  C.Brush.Color = 0x00100804;
+  C.FillRect(0, 0, Base, Base);
+  DrawBevelBox(C, 0x00402010, 0x00F0B060, 1, 1, Base - 1, Base - 1, 0x00200C04);
+  DrawPlatform(C, 0x00F0C070, 0x00FFE0A0, 4, 52, Base - 4);
+  DrawAgent(C, +1, true, Base / 2.0, 52, false, false, false, 0.3, 0, 0.0);
+
+  bool Ok = true;
+  for (const int Size : IconSizes) {
+    TBitmap Icon;
+    if (Size >= Base && Size % Base == 0) {
+      const int Zoom = Size / Base;
+      Icon.SetSize(Size, Size);
+      for (int Y = 0; Y < Size; ++Y) {
+        for (int X = 0; X < Size; ++X) Icon.Canvas().SetPixel(X, Y, Tile.Pixel(X / Zoom, Y / Zoom));
+      }
+    } else {
+      Resample(Tile, Icon, Size);
+    }
+    const std::string Path = AFolder + "/icons/korvandel-" + std::to_string(Size) + ".png";
+    const bool Written = SavePng(Icon, Path);
+    std::printf("%s %s\n", Written ? "wrote" : "FAILED", Path.c_str());
+    Ok = Ok && Written;
+  }
+  return Ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string Folder = argc > 1 ? argv[1] : "assets";
+  const bool Ok = Splash(Folder) && Icons(Folder);
+  return Ok ? 0 : 1;
+}
