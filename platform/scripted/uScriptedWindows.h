@@ -15,10 +15,7 @@
 class TScriptedMainWindow : public TMainWindow {
  public:
   void Show() override { FShown = true; }
-  void SetCaption(std::string_view ACaption) override {
-    FCaption = ACaption;
-    if (!FShown) FCaptionWhenShown = FCaption;
-  }
+  void SetCaption(std::string_view ACaption) override { FCaption = ACaption; }
   std::string Caption() const override { return FCaption; }
   void SetIcon(const TIcon& AIcon) override {
     FIconSizes.clear();
@@ -68,7 +65,7 @@ class TScriptedMainWindow : public TMainWindow {
   }
 
   bool FShown = false;
-  std::string FCaption, FCaptionWhenShown;
+  std::string FCaption;
   std::vector<int> FIconSizes;
   TColor FColor = 0x00FFFFFF;
   TPosition FPosition = poDesigned;
@@ -90,6 +87,9 @@ struct TSplashEvent {
 
 class TScriptedSplashWindow : public TSplashWindow {
  public:
+  // Takes its events from AEvents, which outlives it.
+  explicit TScriptedSplashWindow(std::deque<TSplashEvent>& AEvents) : FEvents(AEvents) {}
+
   // Runs the queued events in order until one ends the modal loop; with
   // none left the window is closed (mrCancel), as a user might.
   TModalResult ShowModal() override {
@@ -118,7 +118,7 @@ class TScriptedSplashWindow : public TSplashWindow {
     return ModalResult;
   }
 
-  std::deque<TSplashEvent> FEvents;
+  std::deque<TSplashEvent>& FEvents;
   int FEventsRun = 0;
   struct {
     bool Shown = false;
@@ -187,7 +187,10 @@ class TScriptedApplication : public TApplication {
   std::string ErrorText() const override { return FCanOpenWindows ? "" : "no display"; }
   void Run() override {
     FRunShown = MainWindow() != nullptr && !Terminated();
-    if (FRunShown) MainWindow()->Show();
+    if (FRunShown) {
+      MainWindow()->Show();
+      FCaptionShown = MainWindow()->Caption();
+    }
     while (!Terminated() && FIdleBudget-- > 0) {
       if (FHost.Closed() || (FMainWindow != nullptr && FMainWindow->FCloseAsked)) {
         if (MainWindow()->OnClose) MainWindow()->OnClose();
@@ -207,10 +210,7 @@ class TScriptedApplication : public TApplication {
     return Window;
   }
   std::unique_ptr<TSplashWindow> CreateSplashWindow() override {
-    auto Window = std::make_unique<TScriptedSplashWindow>();
-    Window->FEvents = FSplashEvents;
-    FLastSplash = Window.get();
-    return Window;
+    return std::make_unique<TScriptedSplashWindow>(FSplashEvents);
   }
   const TPngDecoder& PngDecoder() const override { return FPng; }
   const TResourceModule& HInstance() const override { return FResources; }
@@ -224,7 +224,7 @@ class TScriptedApplication : public TApplication {
   int FIdleBudget = 100;
   int FIdleCalls = 0;
   bool FRunShown = false;
-  std::deque<TSplashEvent> FSplashEvents;
-  TScriptedMainWindow* FMainWindow = nullptr;    // valid until Run ends
-  TScriptedSplashWindow* FLastSplash = nullptr;  // valid while it is shown
+  std::string FCaptionShown;                   // the main window's caption as Run showed it
+  std::deque<TSplashEvent> FSplashEvents;      // what splash windows will see, in order
+  TScriptedMainWindow* FMainWindow = nullptr;  // valid until Run ends
 };
