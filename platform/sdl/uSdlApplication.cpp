@@ -4,7 +4,6 @@
 #include "platform/sdl/uSdlApplication.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
@@ -18,7 +17,6 @@
 TSdlApplication::~TSdlApplication() {
   FreeForms();
   if (TTF_WasInit() != 0) TTF_Quit();
-  IMG_Quit();
   if (FVideo) {
     SDL_Quit();
     FcFini();

@@ -1,9 +1,9 @@
-// uSdlPng -- the library reads the file; the picture is converted to the
-// bitmap's blue-green-red bytes row by row.
+// uSdlPng -- libpng reads the file straight into the bitmap's
+// blue-green-red rows.
 #include "platform/sdl/uSdlPng.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <cstring>
 
@@ -17,44 +17,33 @@ SDL_Surface* SurfaceOver(const TBitmap& ABitmap) {
 bool TSdlPngDecoder::Decode(const std::uint8_t* AData, std::size_t ASize, TBitmap& APicture,
                             std::string& AError) const {
   APicture.SetSize(0, 0);
-  SDL_RWops* Stream = SDL_RWFromConstMem(AData, static_cast<int>(ASize));
-  if (Stream == nullptr) {
-    AError = SDL_GetError();
-    return false;
-  }
-  if (IMG_isPNG(Stream) == 0) {
-    SDL_RWclose(Stream);
+  // libpng's own reader: it reports a fault as a message instead of
+  // printing it, so the caller decides what the player sees.
+  png_image Image{};
+  Image.version = PNG_IMAGE_VERSION;
+  if (ASize < 8 || png_sig_cmp(AData, 0, 8) != 0) {
     AError = "not a PNG file";
     return false;
   }
-  SDL_Surface* Loaded = IMG_LoadPNG_RW(Stream);
-  SDL_RWclose(Stream);
-  if (Loaded == nullptr) {
-    AError = IMG_GetError();
-    if (AError.empty()) AError = "the PNG data could not be decoded";
+  if (png_image_begin_read_from_memory(&Image, AData, ASize) == 0) {
+    AError = Image.message;
+    png_image_free(&Image);
     return false;
   }
-  // Transparency is dropped, not blended over anything.
-  SDL_SetSurfaceBlendMode(Loaded, SDL_BLENDMODE_NONE);
-  SDL_Surface* Converted = SDL_ConvertSurfaceFormat(Loaded, SDL_PIXELFORMAT_BGR24, 0);
-  SDL_FreeSurface(Loaded);
-  if (Converted == nullptr) {
-    AError = SDL_GetError();
+  Image.format = PNG_FORMAT_BGR;  // the bitmap's own byte order
+  TBitmap Decoded(static_cast<int>(Image.width), static_cast<int>(Image.height));
+  if (Decoded.Width() != static_cast<int>(Image.width) ||
+      Decoded.Height() != static_cast<int>(Image.height) ||
+      png_image_finish_read(&Image, nullptr, Decoded.Bits(),
+                            static_cast<png_int_32>(Decoded.Stride()), nullptr) == 0) {
+    AError = Image.message[0] != 0 ? Image.message : "the picture is too large";
+    png_image_free(&Image);
     return false;
   }
-  APicture.SetSize(Converted->w, Converted->h);
-  const bool Locked = SDL_MUSTLOCK(Converted) == 0 || SDL_LockSurface(Converted) == 0;
-  if (Locked) {
-    for (int Y = 0; Y < Converted->h; ++Y) {
-      std::memcpy(APicture.ScanLine(Y),
-                  static_cast<const std::uint8_t*>(Converted->pixels) + Y * Converted->pitch,
-                  static_cast<std::size_t>(APicture.Stride()));
-    }
-    if (SDL_MUSTLOCK(Converted)) SDL_UnlockSurface(Converted);
-  } else {
-    AError = SDL_GetError();
-    APicture.SetSize(0, 0);
-  }
-  SDL_FreeSurface(Converted);
-  return Locked;
+  png_image_free(&Image);
+  APicture.SetSize(Decoded.Width(), Decoded.Height());
+  std::memcpy(
+      APicture.Bits(), Decoded.Bits(),
+      static_cast<std::size_t>(Decoded.Stride()) * static_cast<std::size_t>(Decoded.Height()));
+  return true;
 }

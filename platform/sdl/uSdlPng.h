@@ -1,4 +1,5 @@
-// uSdlPng -- PNG decoding by SDL2_image. Needs no window or video set-up.
+// uSdlPng -- PNG decoding by libpng (the library under SDL2_image), and a
+// surface over a bitmap. Needs no window or video set-up.
 #pragma once
 
 #include "platform/uPngImage.h"
