@@ -1,0 +1,332 @@
+// The program itself in an X server of its own, driven with the keyboard
+// and checked from screenshots: the refusal without a display, the splash
+// screen with its picture and line of text and what closes it, then a game:
+// the window's name and size, the title, a start, a walk into a room, the
+// frame in wide, tall and doubled windows, Escape, and the speech heard at
+// the start of the game in the written samples.
+//
+// KV_E2E_SCREENS is 1 once the screens draw into the back buffer; before
+// that every frame is black and the checks of the frame's content are
+// left out (the bars and the window are checked all the same).
+// KV_E2E_AUDIO is 1 once the program streams its sound.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/uPngWriter.h"
+#include "platform/sdl/uSdlPng.h"
+#include "sound/uSoundEngine.h"
+#include "uX11Session.h"
+
+#ifndef KV_E2E_SCREENS
+#define KV_E2E_SCREENS 0
+#endif
+#ifndef KV_E2E_AUDIO
+#define KV_E2E_AUDIO 0
+#endif
+
+namespace {
+
+using namespace KvE2E;
+
+const std::string Program = KV_PROGRAM;
+
+// A folder of its own for each test, kept in the build folder with the
+// screenshots of the test for a look when it fails.
+std::string Folder(const std::string& AName) {
+  const std::string Path = std::string(KV_BINARY_DIR) + "/e2e/" + AName;
+  std::filesystem::remove_all(Path);
+  std::filesystem::create_directories(Path);
+  return Path;
+}
+
+void Crop(const TBitmap& AScreen, const TGeometry& AArea, TBitmap& AOut) {
+  AOut.SetSize(AArea.Width, AArea.Height);
+  for (int Y = 0; Y < AArea.Height; ++Y) {
+    for (int X = 0; X < AArea.Width; ++X) {
+      AOut.Canvas().SetPixel(X, Y, AScreen.Pixel(AArea.X + X, AArea.Y + Y));
+    }
+  }
+}
+
+// The window's own pixels, saved beside the test as NAME.png.
+bool Shot(const TSession& ASession, const std::string& AWindow, const std::string& AFolder,
+          const std::string& AName, TBitmap& AOut) {
+  TBitmap Screen;
+  if (!ASession.Screenshot(Screen, AName)) return false;
+  Crop(Screen, ASession.Geometry(AWindow), AOut);
+  SavePng(AOut, AFolder + "/" + AName + ".png");
+  return true;
+}
+
+struct TAverage {
+  double R = 0, G = 0, B = 0;
+};
+TAverage Average(const TBitmap& AImage, int AX0, int AY0, int AX1, int AY1) {
+  TAverage A;
+  double N = 0;
+  for (int Y = AY0; Y < AY1; ++Y) {
+    for (int X = AX0; X < AX1; ++X) {
+      const TColor C = AImage.Pixel(X, Y);
+      A.R += C & 0xFF;
+      A.G += (C >> 8) & 0xFF;
+      A.B += (C >> 16) & 0xFF;
+      ++N;
+    }
+  }
+  A.R /= N, A.G /= N, A.B /= N;
+  return A;
+}
+double Distance(const TAverage& A, const TAverage& B) {
+  return std::max({std::abs(A.R - B.R), std::abs(A.G - B.G), std::abs(A.B - B.B)});
+}
+
+double LitFraction(const TBitmap& AImage, int AX0, int AY0, int AX1, int AY1) {
+  double Lit = 0, All = 0;
+  for (int Y = AY0; Y < AY1; ++Y) {
+    for (int X = AX0; X < AX1; ++X, ++All) Lit += AImage.Pixel(X, Y) != 0 ? 1 : 0;
+  }
+  return Lit / All;
+}
+
+double DifferentFraction(const TBitmap& A, const TBitmap& B) {
+  double Different = 0;
+  for (int Y = 0; Y < A.Height(); ++Y) {
+    for (int X = 0; X < A.Width(); ++X) Different += A.Pixel(X, Y) != B.Pixel(X, Y) ? 1 : 0;
+  }
+  return Different / (static_cast<double>(A.Width()) * A.Height());
+}
+
+// The first pixel outside the columns AX0..AX1-1 and rows AY0..AY1-1 that
+// is not black, as "x,y"; empty when there is none.
+std::string LitOutside(const TBitmap& AImage, int AX0, int AY0, int AX1, int AY1) {
+  for (int Y = 0; Y < AImage.Height(); ++Y) {
+    for (int X = 0; X < AImage.Width(); ++X) {
+      const bool Inside = X >= AX0 && X < AX1 && Y >= AY0 && Y < AY1;
+      if (!Inside && AImage.Pixel(X, Y) != 0) return std::to_string(X) + "," + std::to_string(Y);
+    }
+  }
+  return {};
+}
+
+TEST(Program, WithNoDisplayItSaysSoInOneLineAndExitsWithOne) {
+  const std::string Dir = Folder("no-display");
+  TProcess P({Program}, Environment({}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}),
+             Dir + "/program.err");
+  ASSERT_TRUE(P.Started());
+  const auto Status = P.Wait(20s);
+  ASSERT_TRUE(Status.has_value()) << "still running without a display";
+  EXPECT_EQ(*Status, 1);
+  const std::string Errors = ReadFile(Dir + "/program.err");
+  EXPECT_EQ(std::count(Errors.begin(), Errors.end(), '\n'), 1) << Errors;
+  EXPECT_NE(Errors.find("display"), std::string::npos) << Errors;
+}
+
+TEST(Program, TheSplashComesFirstWithItsPictureAndTextAndClosesOnItsOwn) {
+  const std::string Dir = Folder("splash");
+  TSession S(Program, Dir, 1600, 1000, {{"SDL_AUDIODRIVER", "dummy"}});
+  ASSERT_TRUE(S.Ready());
+  const std::string Splash = S.WaitForWindow("class", "korvandel");
+  ASSERT_FALSE(Splash.empty()) << S.Errors();
+  const auto Seen = TClock::now();
+  EXPECT_TRUE(S.Windows("name", "KORVANDEL").empty()) << "the game window is there already";
+  const TGeometry G = S.Geometry(Splash);
+  EXPECT_EQ(G.Width, 960);
+  EXPECT_EQ(G.Height, 540);
+  EXPECT_EQ(G.X, (1600 - 960) / 2);
+  EXPECT_EQ(G.Y, (1000 - 540) / 2);
+  EXPECT_EQ(S.Name(Splash), "");  // borderless, no caption
+
+  std::this_thread::sleep_for(400ms);
+  TBitmap Shown;
+  ASSERT_TRUE(Shot(S, Splash, Dir, "splash", Shown));
+
+  // The line of text: its colour, inside the label's box, centred across it
+  // (looked for in the dark band at the bottom; the picture above has
+  // colours of its own close to it).
+  int Count = 0, MinX = 960, MaxX = -1, MinY = 540, MaxY = -1;
+  for (int Y = 460; Y < 540; ++Y) {
+    for (int X = 0; X < 960; ++X) {
+      const TColor C = Shown.Pixel(X, Y);
+      const int R = C & 0xFF, Gr = (C >> 8) & 0xFF, B = (C >> 16) & 0xFF;
+      if (std::abs(R - 0x5A) > 30 || std::abs(Gr - 0xF5) > 30 || std::abs(B - 0xFF) > 30) continue;
+      ++Count;
+      MinX = std::min(MinX, X), MaxX = std::max(MaxX, X);
+      MinY = std::min(MinY, Y), MaxY = std::max(MaxY, Y);
+    }
+  }
+  EXPECT_GT(Count, 300) << "the text line in 0x00FFF55A";
+  EXPECT_GE(MinY, 489);
+  EXPECT_LT(MaxY, 489 + 36);
+  EXPECT_GE(MinX, 20);
+  EXPECT_LT(MaxX, 940);
+  EXPECT_NEAR((MinX + MaxX) / 2.0, 480, 6) << MinX << ".." << MaxX;
+  // Two words in 15-point bold: wider than a few letters, narrower than the box.
+  EXPECT_GT(MaxX - MinX, 120);
+  EXPECT_LT(MaxX - MinX, 400);
+
+  // The picture fills the window: its corners and its whole match the
+  // built-in picture's, scaled.
+  const std::string Png = ReadFile(std::string(KV_SOURCE_DIR) + "/assets/splash.png");
+  TBitmap Picture;
+  std::string Error;
+  ASSERT_TRUE(TSdlPngDecoder().Decode(reinterpret_cast<const std::uint8_t*>(Png.data()), Png.size(),
+                                      Picture, Error))
+      << Error;
+  const double Sx = Picture.Width() / 960.0, Sy = Picture.Height() / 540.0;
+  struct TBlock {
+    int X0, Y0, X1, Y1;
+  } const Blocks[] = {{0, 0, 960, 480}, {0, 0, 60, 60}, {900, 0, 960, 60}, {400, 100, 560, 300}};
+  for (const TBlock& B : Blocks) {
+    const TAverage Want = Average(Picture, static_cast<int>(B.X0 * Sx), static_cast<int>(B.Y0 * Sy),
+                                  static_cast<int>(B.X1 * Sx), static_cast<int>(B.Y1 * Sy));
+    EXPECT_LT(Distance(Average(Shown, B.X0, B.Y0, B.X1, B.Y1), Want), 6)
+        << B.X0 << "," << B.Y0 << " to " << B.X1 << "," << B.Y1;
+  }
+
+  // Nothing pressed: still up well inside its three seconds, then gone.
+  std::this_thread::sleep_until(Seen + 1500ms);
+  EXPECT_FALSE(S.Windows("class", "korvandel").empty()) << "closed early";
+  EXPECT_TRUE(S.Windows("name", "KORVANDEL").empty());
+  const std::string Main = S.WaitForWindow("name", "KORVANDEL");
+  ASSERT_FALSE(Main.empty()) << S.Errors();
+  EXPECT_GE(TClock::now() - Seen, 2500ms) << "closed before its time";
+  EXPECT_EQ(S.Windows("class", "korvandel").size(), 1u) << "the splash window stayed";
+  S.Focus(Main);
+  S.Hold("Escape");
+  EXPECT_EQ(S.Program().Wait(10s), std::optional<int>(0)) << S.Errors();
+}
+
+TEST(Program, OtherKeysLeaveTheSplashAndSpaceClosesItAtOnce) {
+  const std::string Dir = Folder("splash-keys");
+  TSession S(Program, Dir, 1600, 1000, {{"SDL_AUDIODRIVER", "dummy"}});
+  ASSERT_TRUE(S.Ready());
+  const std::string Splash = S.WaitForWindow("class", "korvandel");
+  ASSERT_FALSE(Splash.empty()) << S.Errors();
+  const auto Seen = TClock::now();
+  S.Focus(Splash);
+  for (const char* Key : {"a", "Tab", "Left", "x"}) S.Hold(Key, 60ms);
+  EXPECT_FALSE(S.Windows("class", "korvandel").empty()) << "another key closed it";
+  EXPECT_TRUE(S.Windows("name", "KORVANDEL").empty());
+  S.Hold("space", 80ms);
+  const std::string Main = S.WaitForWindow("name", "KORVANDEL", 10s);
+  ASSERT_FALSE(Main.empty()) << S.Errors();
+  EXPECT_LT(TClock::now() - Seen, 2500ms) << "Space did not close it before its timer";
+  S.Focus(Main);
+  S.Hold("Escape");
+  EXPECT_EQ(S.Program().Wait(10s), std::optional<int>(0)) << S.Errors();
+}
+
+// The speech of a new game as the synthesizer makes it, from silence.
+std::vector<std::int16_t> SpeechAtTheStart() {
+  TSoundEngine Engine;
+  Engine.Speak(spVisitor);
+  std::vector<std::int16_t> Samples(static_cast<std::size_t>(SampleRate * 0.5));
+  Engine.FillBuffer(Samples.data(), static_cast<int>(Samples.size()));
+  return Samples;
+}
+
+TEST(Program, AGameInAResizableWindowUntilEscape) {
+  const std::string Dir = Folder("game");
+  const std::string Audio = Dir + "/audio.raw";
+  TSession S(Program, Dir, 2200, 1700, {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", Audio}});
+  ASSERT_TRUE(S.Ready());
+  const std::string Splash = S.WaitForWindow("class", "korvandel");
+  ASSERT_FALSE(Splash.empty()) << S.Errors();
+  S.Focus(Splash);
+  S.Hold("space");
+
+  const std::string Main = S.WaitForWindow("name", "KORVANDEL");
+  ASSERT_FALSE(Main.empty()) << S.Errors();
+  EXPECT_EQ(S.Name(Main), "KORVANDEL (v0.4.3)");
+  const TGeometry G = S.Geometry(Main);
+  EXPECT_EQ(G.Width, 1024);
+  EXPECT_EQ(G.Height, 768);
+  EXPECT_EQ(G.X, (2200 - 1024) / 2);
+  EXPECT_EQ(G.Y, (1700 - 768) / 2);
+  S.Focus(Main);
+  std::this_thread::sleep_for(500ms);
+
+  TBitmap Title, Corridor, Room, Frame;
+  ASSERT_TRUE(Shot(S, Main, Dir, "1-title", Title));
+  if (KV_E2E_SCREENS) {
+    EXPECT_GT(LitFraction(Title, 0, 0, 1024, 768), 0.01) << "a black title";
+  }
+
+  S.Hold("Return");
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(Shot(S, Main, Dir, "2-corridor", Corridor));
+  if (KV_E2E_SCREENS) {
+    EXPECT_GT(DifferentFraction(Title, Corridor), 0.05) << "no game started";
+  }
+
+  S.Hold("Left", 1800ms);  // out of the lift car and through the left door
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(Shot(S, Main, Dir, "3-room", Room));
+  if (KV_E2E_SCREENS) {
+    EXPECT_GT(DifferentFraction(Corridor, Room), 0.05) << "no room entered";
+  }
+
+  S.X("xdotool windowmove --sync " + Main + " 0 0");
+  struct TShape {
+    const char* Name;
+    int W, H;
+    TRect Inside;  // where the frame goes; black all around it
+  } const Shapes[] = {
+      {"4-wide", 2048, 768, {512, 0, 1536, 768}},
+      {"5-tall", 1024, 1536, {0, 384, 1024, 1152}},
+      {"6-double", 2048, 1536, {0, 0, 2048, 1536}},
+  };
+  for (const TShape& Shape : Shapes) {
+    S.Resize(Main, Shape.W, Shape.H);
+    std::this_thread::sleep_for(400ms);
+    ASSERT_TRUE(Shot(S, Main, Dir, Shape.Name, Frame));
+    ASSERT_EQ(Frame.Width(), Shape.W) << Shape.Name;
+    ASSERT_EQ(Frame.Height(), Shape.H) << Shape.Name;
+    EXPECT_EQ(LitOutside(Frame, Shape.Inside.Left, Shape.Inside.Top, Shape.Inside.Right,
+                         Shape.Inside.Bottom),
+              "")
+        << Shape.Name << ": the bars are not black";
+    if (KV_E2E_SCREENS) {
+      EXPECT_GT(LitFraction(Frame, Shape.Inside.Left, Shape.Inside.Top, Shape.Inside.Right,
+                            Shape.Inside.Bottom),
+                0.01)
+          << Shape.Name << ": no frame";
+    }
+  }
+  // At scale 2 every frame pixel is a block of 2 by 2, never blended.
+  int Split = 0;
+  for (int Y = 0; Y < 1536; Y += 2) {
+    for (int X = 0; X < 2048; X += 2) {
+      const TColor C = Frame.Pixel(X, Y);
+      Split +=
+          C != Frame.Pixel(X + 1, Y) || C != Frame.Pixel(X, Y + 1) || C != Frame.Pixel(X + 1, Y + 1)
+              ? 1
+              : 0;
+    }
+  }
+  EXPECT_EQ(Split, 0) << "blocks of 2 by 2 that are not one colour";
+
+  S.Focus(Main);
+  S.Hold("Escape");
+  EXPECT_EQ(S.Program().Wait(10s), std::optional<int>(0));
+  EXPECT_EQ(S.Errors(), "");
+
+  if (!KV_E2E_AUDIO) GTEST_SKIP() << "the program does not stream its sound yet";
+  // The speech of the new game, sample for sample, somewhere in the output.
+  const std::string Raw = ReadFile(Audio);
+  ASSERT_GT(Raw.size(), 4u * SampleRate) << "hardly any sound written";
+  std::vector<std::int16_t> Written(Raw.size() / 2);
+  std::memcpy(Written.data(), Raw.data(), Written.size() * 2);
+  const std::vector<std::int16_t> Speech = SpeechAtTheStart();
+  const auto Found = std::search(Written.begin(), Written.end(), Speech.begin(), Speech.end());
+  EXPECT_NE(Found, Written.end()) << "the speech at the start of the game is not in the output";
+}
+
+}  // namespace

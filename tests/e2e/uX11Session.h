@@ -1,0 +1,299 @@
+// uX11Session -- the real program in a real X server of its own: Xvfb on a
+// display it picks itself, the program started there with its standard
+// error kept, keys held with xdotool (down, a pause, up: the game polls its
+// keys once a frame), windows found by name or class, and screenshots read
+// from xwd's dump format into bitmaps.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "raster/uCanvas.h"
+
+extern char** environ;
+
+namespace KvE2E {
+
+using namespace std::chrono_literals;
+using TClock = std::chrono::steady_clock;
+
+struct TGeometry {
+  int X = 0, Y = 0, Width = 0, Height = 0;
+};
+
+inline std::string ReadFile(const std::string& APath) {
+  std::ifstream In(APath, std::ios::binary);
+  return {std::istreambuf_iterator<char>(In), {}};
+}
+
+// The environment of this process with some names set or removed.
+inline std::vector<std::string> Environment(const std::map<std::string, std::string>& ASet,
+                                            const std::vector<std::string>& ARemove = {}) {
+  std::vector<std::string> Result;
+  for (char** E = environ; *E != nullptr; ++E) {
+    const std::string Entry = *E;
+    const std::string Name = Entry.substr(0, Entry.find('='));
+    bool Drop = ASet.count(Name) != 0;
+    for (const std::string& R : ARemove) Drop = Drop || R == Name;
+    if (!Drop) Result.push_back(Entry);
+  }
+  for (const auto& [Name, Value] : ASet) Result.push_back(Name + "=" + Value);
+  return Result;
+}
+
+// A child process with its standard error (and output) sent to a file.
+class TProcess {
+ public:
+  TProcess(const std::vector<std::string>& AArgs, const std::vector<std::string>& AEnv,
+           const std::string& AOutput, int AExtraFd = -1, int AExtraAs = -1) {
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_addopen(&Actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&Actions, 1, AOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_adddup2(&Actions, 1, 2);
+    if (AExtraFd >= 0) posix_spawn_file_actions_adddup2(&Actions, AExtraFd, AExtraAs);
+    std::vector<char*> Argv, Envp;
+    for (const std::string& A : AArgs) Argv.push_back(const_cast<char*>(A.c_str()));
+    Argv.push_back(nullptr);
+    for (const std::string& E : AEnv) Envp.push_back(const_cast<char*>(E.c_str()));
+    Envp.push_back(nullptr);
+    if (posix_spawnp(&FPid, Argv[0], &Actions, nullptr, Argv.data(), Envp.data()) != 0) FPid = -1;
+    posix_spawn_file_actions_destroy(&Actions);
+  }
+  ~TProcess() {
+    if (FPid > 0 && !FStatus) {
+      kill(FPid, SIGKILL);
+      waitpid(FPid, nullptr, 0);
+    }
+  }
+  TProcess(const TProcess&) = delete;
+  TProcess& operator=(const TProcess&) = delete;
+
+  bool Started() const { return FPid > 0; }
+  // The exit status once it has ended within ATimeout; -1 for a signal.
+  std::optional<int> Wait(std::chrono::milliseconds ATimeout) {
+    const auto End = TClock::now() + ATimeout;
+    while (!FStatus) {
+      int Status = 0;
+      const pid_t Got = waitpid(FPid, &Status, WNOHANG);
+      if (Got == FPid) {
+        FStatus = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+        break;
+      }
+      if (TClock::now() >= End) break;
+      std::this_thread::sleep_for(10ms);
+    }
+    return FStatus;
+  }
+  void Stop() {
+    if (FPid > 0 && !FStatus) {
+      kill(FPid, SIGTERM);
+      if (!Wait(3s)) {
+        kill(FPid, SIGKILL);
+        Wait(3s);
+      }
+    }
+  }
+
+ private:
+  pid_t FPid = -1;
+  std::optional<int> FStatus;
+};
+
+// An X server of our own, on whatever display number is free.
+class TXvfb {
+ public:
+  TXvfb(int AWidth, int AHeight, const std::string& AFolder) {
+    int Pipe[2];
+    if (pipe2(Pipe, O_CLOEXEC) != 0) return;
+    const std::string Screen = std::to_string(AWidth) + "x" + std::to_string(AHeight) + "x24";
+    FServer.emplace(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", Screen,
+                                             "-nolisten", "tcp", "-noreset"},
+                    Environment({}), AFolder + "/xvfb.log", Pipe[1], 3);
+    close(Pipe[1]);
+    std::string Number;
+    pollfd P{Pipe[0], POLLIN, 0};
+    const auto End = TClock::now() + 15s;
+    while (TClock::now() < End && Number.find('\n') == std::string::npos) {
+      if (poll(&P, 1, 100) <= 0) continue;
+      char Buffer[32];
+      const ssize_t Got = read(Pipe[0], Buffer, sizeof Buffer);
+      if (Got <= 0) break;
+      Number.append(Buffer, static_cast<std::size_t>(Got));
+    }
+    close(Pipe[0]);
+    if (Number.find('\n') != std::string::npos)
+      FDisplay = ":" + Number.substr(0, Number.find('\n'));
+  }
+  ~TXvfb() {
+    if (FServer) FServer->Stop();
+  }
+  const std::string& Display() const { return FDisplay; }
+  bool Ready() const { return !FDisplay.empty(); }
+
+ private:
+  std::optional<TProcess> FServer;
+  std::string FDisplay;
+};
+
+// A command's standard output, run on the given display.
+inline std::string Run(const std::string& ADisplay, const std::string& ACommand) {
+  const std::string Full = "DISPLAY=" + ADisplay + " " + ACommand + " 2>/dev/null";
+  std::string Out;
+  if (FILE* P = popen(Full.c_str(), "r")) {
+    char Buffer[4096];
+    std::size_t Got = 0;
+    while ((Got = std::fread(Buffer, 1, sizeof Buffer, P)) > 0) Out.append(Buffer, Got);
+    pclose(P);
+  }
+  return Out;
+}
+
+inline std::vector<std::string> Lines(const std::string& AText) {
+  std::vector<std::string> Result;
+  std::istringstream In(AText);
+  for (std::string Line; std::getline(In, Line);) {
+    if (!Line.empty()) Result.push_back(Line);
+  }
+  return Result;
+}
+
+// XWD: a big-endian header of 25 numbers and the window's name, a colour
+// table, then the rows as the server keeps them.
+inline bool ReadXwd(const std::string& AData, TBitmap& AImage) {
+  auto Card = [&](std::size_t AIndex) -> std::uint32_t {
+    const auto* P = reinterpret_cast<const unsigned char*>(AData.data()) + 4 * AIndex;
+    return static_cast<std::uint32_t>(P[0]) << 24 | static_cast<std::uint32_t>(P[1]) << 16 |
+           static_cast<std::uint32_t>(P[2]) << 8 | P[3];
+  };
+  if (AData.size() < 100) return false;
+  const std::uint32_t HeaderSize = Card(0), Width = Card(4), Height = Card(5), ByteOrder = Card(7),
+                      BitsPerPixel = Card(11), BytesPerLine = Card(12), RedMask = Card(14),
+                      GreenMask = Card(15), BlueMask = Card(16), Colors = Card(19);
+  if (BitsPerPixel != 32 && BitsPerPixel != 24) return false;
+  const std::size_t Start = HeaderSize + 12 * static_cast<std::size_t>(Colors);
+  if (AData.size() < Start + static_cast<std::size_t>(BytesPerLine) * Height) return false;
+  auto Shift = [](std::uint32_t AMask) {
+    int S = 0;
+    while (AMask != 0 && (AMask & 1) == 0) AMask >>= 1, ++S;
+    return S;
+  };
+  const int RS = Shift(RedMask), GS = Shift(GreenMask), BS = Shift(BlueMask);
+  AImage.SetSize(static_cast<int>(Width), static_cast<int>(Height));
+  const int Bytes = static_cast<int>(BitsPerPixel / 8);
+  for (std::uint32_t Y = 0; Y < Height; ++Y) {
+    const auto* Row = reinterpret_cast<const unsigned char*>(AData.data()) + Start +
+                      static_cast<std::size_t>(Y) * BytesPerLine;
+    for (std::uint32_t X = 0; X < Width; ++X) {
+      const unsigned char* P = Row + X * Bytes;
+      std::uint32_t V = 0;
+      for (int K = 0; K < Bytes; ++K) {
+        V |= static_cast<std::uint32_t>(ByteOrder == 0 ? P[K] : P[Bytes - 1 - K]) << (8 * K);
+      }
+      const TColor C =
+          ((V & RedMask) >> RS) | ((V & GreenMask) >> GS) << 8 | ((V & BlueMask) >> BS) << 16;
+      AImage.Canvas().SetPixel(static_cast<int>(X), static_cast<int>(Y), C);
+    }
+  }
+  return true;
+}
+
+// The program on a display of its own, with its output and sound in AFolder.
+class TSession {
+ public:
+  TSession(const std::string& AProgram, const std::string& AFolder, int AScreenWidth,
+           int AScreenHeight, const std::map<std::string, std::string>& AEnv = {})
+      : FFolder(AFolder), FServer(AScreenWidth, AScreenHeight, AFolder) {
+    if (!FServer.Ready()) return;
+    std::map<std::string, std::string> Env = AEnv;
+    Env["DISPLAY"] = FServer.Display();
+    FProgram.emplace(std::vector<std::string>{AProgram}, Environment(Env, {"WAYLAND_DISPLAY"}),
+                     AFolder + "/program.err");
+  }
+  bool Ready() const { return FServer.Ready() && FProgram && FProgram->Started(); }
+  const std::string& Display() const { return FServer.Display(); }
+  TProcess& Program() { return *FProgram; }
+  std::string Errors() const { return ReadFile(FFolder + "/program.err"); }
+
+  std::string X(const std::string& ACommand) const { return Run(FServer.Display(), ACommand); }
+
+  // The visible windows whose name or class matches, newest last.
+  std::vector<std::string> Windows(const std::string& AWhat, const std::string& APattern) const {
+    return Lines(X("xdotool search --onlyvisible --" + AWhat + " '" + APattern + "'"));
+  }
+  // The first such window within ATimeout; empty if none came.
+  std::string WaitForWindow(const std::string& AWhat, const std::string& APattern,
+                            std::chrono::milliseconds ATimeout = 15s) const {
+    const auto End = TClock::now() + ATimeout;
+    do {
+      const auto Found = Windows(AWhat, APattern);
+      if (!Found.empty()) return Found.front();
+      std::this_thread::sleep_for(50ms);
+    } while (TClock::now() < End);
+    return {};
+  }
+  std::string Name(const std::string& AWindow) const {
+    std::string N = X("xdotool getwindowname " + AWindow);
+    while (!N.empty() && (N.back() == '\n' || N.back() == '\r')) N.pop_back();
+    return N;
+  }
+  TGeometry Geometry(const std::string& AWindow) const {
+    TGeometry G;
+    for (const std::string& Line : Lines(X("xdotool getwindowgeometry --shell " + AWindow))) {
+      const auto Eq = Line.find('=');
+      if (Eq == std::string::npos) continue;
+      const std::string Key = Line.substr(0, Eq);
+      const int Value = std::atoi(Line.c_str() + Eq + 1);
+      if (Key == "X") G.X = Value;
+      if (Key == "Y") G.Y = Value;
+      if (Key == "WIDTH") G.Width = Value;
+      if (Key == "HEIGHT") G.Height = Value;
+    }
+    return G;
+  }
+  void Focus(const std::string& AWindow) const { X("xdotool windowfocus --sync " + AWindow); }
+  // Held for a moment, so that a frame sees it down.
+  void Hold(const std::string& AKey, std::chrono::milliseconds AFor = 150ms) const {
+    X("xdotool keydown " + AKey);
+    std::this_thread::sleep_for(AFor);
+    X("xdotool keyup " + AKey);
+  }
+  void Resize(const std::string& AWindow, int AWidth, int AHeight) const {
+    X("xdotool windowsize --sync " + AWindow + " " + std::to_string(AWidth) + " " +
+      std::to_string(AHeight));
+  }
+  // The whole screen, or false when xwd failed.
+  bool Screenshot(TBitmap& AImage, const std::string& AName) const {
+    const std::string File = FFolder + "/" + AName + ".xwd";
+    X("xwd -root -silent -out " + File);
+    const bool Ok = ReadXwd(ReadFile(File), AImage);
+    std::filesystem::remove(File);
+    return Ok;
+  }
+
+ private:
+  std::string FFolder;
+  TXvfb FServer;
+  std::optional<TProcess> FProgram;
+};
+
+}  // namespace KvE2E
