@@ -166,9 +166,14 @@ class TCanvas {
   std::ptrdiff_t FStride = 0;
   TPoint FPos{0, 0};
 
-  // Source byte offset of each destination column the last stretch drew,
-  // kept while the sizes stay the same (the one allocation of a resize).
+  // The last stretch's map, kept while the sizes stay the same (the one
+  // allocation of a resize): the source byte offset of each destination
+  // column, and for each group of four columns the offset and the byte order
+  // that fetch all four with one 16-byte load (offset -1: they lie wider
+  // apart than that).
   std::vector<std::int32_t> FStretchColumns;
+  std::vector<std::int32_t> FStretchGroupBase;
+  std::vector<std::array<std::uint8_t, 16>> FStretchGroupOrder;
   int FStretchSourceWidth = -1;
   int FStretchLeft = 0;
   int FStretchRight = 0;
