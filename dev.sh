@@ -35,10 +35,12 @@ case "${1:-}" in
   play)
     install_missing
     build build
-    if [[ -x build/app/korvandel ]]; then
-      exec build/app/korvandel
+    if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+      echo "Built build/app/korvandel. The game needs a graphical desktop: run this from a"
+      echo "terminal in an X11 or Wayland session (or try it with xvfb-run, unseen)."
+      exit 1
     fi
-    echo "Built everything in build/. The game window arrives in a later step; try build/tools/kvreplay."
+    exec build/app/korvandel
     ;;
   test)
     install_missing

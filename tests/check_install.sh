@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Installs the game into a scratch root as `cmake --install` does, checks
+# what a desktop needs to find it there, then builds the Debian package and
+# checks that it holds the same files and names its dependencies.
+#   check_install.sh BUILD_DIR
+set -u
+build=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+root=$scratch/root
+DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null || fail "cmake --install"
+
+[[ -x $root/usr/bin/korvandel ]] || fail "no program in usr/bin"
+entry=$root/usr/share/applications/korvandel.desktop
+if [[ -f $entry ]]; then
+  if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$entry" || fail "the desktop entry does not validate"
+  fi
+  grep -qx 'Exec=korvandel' "$entry" || fail "the desktop entry does not start korvandel"
+  grep -qx 'Icon=korvandel' "$entry" || fail "the desktop entry names another icon"
+  grep -q '^Categories=.*Game;' "$entry" || fail "the desktop entry is not in the games menu"
+else
+  fail "no desktop entry"
+fi
+
+# Each icon a PNG of its own size: width and height from the header.
+for size in 16 24 32 48 64 128 256; do
+  icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/korvandel.png
+  if [[ ! -f $icon ]]; then fail "no ${size}x${size} icon"; continue; fi
+  read -r -a b < <(od -An -tu1 -j16 -N8 "$icon")
+  w=$(( (b[0] << 24) | (b[1] << 16) | (b[2] << 8) | b[3] ))
+  h=$(( (b[4] << 24) | (b[5] << 16) | (b[6] << 8) | b[7] ))
+  [[ $w -eq $size && $h -eq $size ]] || fail "the ${size}x${size} icon is ${w}x${h}"
+done
+
+# The installed program starts, finds its libraries, and says what it needs.
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$root/usr/bin/korvandel" 2>&1)
+status=$?
+[[ $status -eq 1 && $out == *display* ]] || fail "the installed program without a display: $status, $out"
+
+# The package: the same files, and the packages it needs named.
+cpack --config "$build/CPackConfig.cmake" -B "$scratch/pkg" >/dev/null 2>&1 || fail "cpack"
+deb=$(ls "$scratch"/pkg/korvandel_*.deb 2>/dev/null | head -1)
+if [[ -n $deb ]]; then
+  depends=$(dpkg-deb -f "$deb" Depends)
+  for need in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 libpng16-16 fonts-open-sans; do
+    [[ $depends == *"$need"* ]] || fail "the package does not depend on $need: $depends"
+  done
+  [[ $(dpkg-deb -f "$deb" Section) == games ]] || fail "the package is not in the games section"
+  dpkg-deb -x "$deb" "$scratch/unpacked" || fail "dpkg-deb -x"
+  installed=$(cd "$root" && find . -type f | sort)
+  packaged=$(cd "$scratch/unpacked" && find . -type f | sort)
+  [[ $installed == "$packaged" ]] || fail "the package's files differ from the install: $packaged"
+else
+  fail "no package made"
+fi
+
+[[ $failed -eq 0 ]] && echo "installs and packages as a desktop expects"
+exit $failed
