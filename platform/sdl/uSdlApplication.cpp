@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,10 +16,7 @@
 TSdlApplication::~TSdlApplication() {
   FreeForms();
   if (TTF_WasInit() != 0) TTF_Quit();
-  if (FVideo) {
-    SDL_Quit();
-    FcFini();
-  }
+  if (FVideo) SDL_Quit();
 }
 
 bool TSdlApplication::Initialize() {

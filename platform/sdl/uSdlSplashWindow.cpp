@@ -73,9 +73,11 @@ bool Inside(int AX, int AY, const TRect& ARect) {
 }  // namespace
 
 TFontFile FindFontFile(const std::string& AFamily, bool ABold) {
+  // A configuration of its own, freed again: nothing of fontconfig stays
+  // behind once the font file is known.
   TFontFile Result;
-  if (FcInit() == FcFalse) return Result;
-  FcConfig* Config = FcConfigGetCurrent();
+  FcConfig* Config = FcInitLoadConfigAndFonts();
+  if (Config == nullptr) return Result;
   bool Exact = false;
   Result = Match(Config, AFamily, ABold, Exact);
   if (!Exact) {
@@ -83,6 +85,7 @@ TFontFile FindFontFile(const std::string& AFamily, bool ABold) {
     TFontFile StandIn = Match(Config, StandInFamily, ABold, StandInExact);
     if (StandInExact && !StandIn.Path.empty()) Result = StandIn;
   }
+  FcConfigDestroy(Config);
   return Result;
 }
 

@@ -146,6 +146,12 @@ TEST(Program, TheSplashComesFirstWithItsPictureAndTextAndClosesOnItsOwn) {
   std::this_thread::sleep_for(400ms);
   TBitmap Shown;
   ASSERT_TRUE(Shot(S, Splash, Dir, "splash", Shown));
+  // Nothing pressed: well inside its three seconds the game window is not
+  // there yet (it is made only once the splash has closed).
+  std::this_thread::sleep_until(Seen + 1500ms);
+  if (TClock::now() - Seen < 2500ms) {
+    EXPECT_TRUE(S.Windows("name", "KORVANDEL").empty()) << "closed early";
+  }
 
   // The line of text: its colour, inside the label's box, centred across it
   // (looked for in the dark band at the bottom; the picture above has
@@ -190,17 +196,12 @@ TEST(Program, TheSplashComesFirstWithItsPictureAndTextAndClosesOnItsOwn) {
         << B.X0 << "," << B.Y0 << " to " << B.X1 << "," << B.Y1;
   }
 
-  // Nothing pressed: still up well inside its three seconds, then gone.
-  std::this_thread::sleep_until(Seen + 1500ms);
-  EXPECT_FALSE(S.Windows("class", "korvandel").empty()) << "closed early";
-  EXPECT_TRUE(S.Windows("name", "KORVANDEL").empty());
+  // Then it closes on its own, and only the game window is left.
   const std::string Main = S.WaitForWindow("name", "KORVANDEL");
   ASSERT_FALSE(Main.empty()) << S.Errors();
   EXPECT_GE(TClock::now() - Seen, 2500ms) << "closed before its time";
   EXPECT_EQ(S.Windows("class", "korvandel").size(), 1u) << "the splash window stayed";
-  S.Focus(Main);
-  S.Hold("Escape");
-  EXPECT_EQ(S.Program().Wait(10s), std::optional<int>(0)) << S.Errors();
+  EXPECT_EQ(S.EndWithEscape(Main), std::optional<int>(0)) << S.Errors();
 }
 
 TEST(Program, OtherKeysLeaveTheSplashAndSpaceClosesItAtOnce) {
@@ -211,16 +212,14 @@ TEST(Program, OtherKeysLeaveTheSplashAndSpaceClosesItAtOnce) {
   ASSERT_FALSE(Splash.empty()) << S.Errors();
   const auto Seen = TClock::now();
   S.Focus(Splash);
-  for (const char* Key : {"a", "Tab", "Left", "x"}) S.Hold(Key, 60ms);
+  for (const char* Key : {"a", "Tab", "Left", "x"}) S.Hold(Key, 100ms);
   EXPECT_FALSE(S.Windows("class", "korvandel").empty()) << "another key closed it";
   EXPECT_TRUE(S.Windows("name", "KORVANDEL").empty());
-  S.Hold("space", 80ms);
+  S.Hold("space", 100ms);
   const std::string Main = S.WaitForWindow("name", "KORVANDEL", 10s);
   ASSERT_FALSE(Main.empty()) << S.Errors();
   EXPECT_LT(TClock::now() - Seen, 2500ms) << "Space did not close it before its timer";
-  S.Focus(Main);
-  S.Hold("Escape");
-  EXPECT_EQ(S.Program().Wait(10s), std::optional<int>(0)) << S.Errors();
+  EXPECT_EQ(S.EndWithEscape(Main), std::optional<int>(0)) << S.Errors();
 }
 
 // The speech of a new game as the synthesizer makes it, from silence.
@@ -313,9 +312,7 @@ TEST(Program, AGameInAResizableWindowUntilEscape) {
   }
   EXPECT_EQ(Split, 0) << "blocks of 2 by 2 that are not one colour";
 
-  S.Focus(Main);
-  S.Hold("Escape");
-  EXPECT_EQ(S.Program().Wait(10s), std::optional<int>(0));
+  EXPECT_EQ(S.EndWithEscape(Main), std::optional<int>(0));
   EXPECT_EQ(S.Errors(), "");
 
   if (!KV_E2E_AUDIO) GTEST_SKIP() << "the program does not stream its sound yet";

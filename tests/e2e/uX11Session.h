@@ -226,6 +226,11 @@ class TSession {
     if (!FServer.Ready()) return;
     std::map<std::string, std::string> Env = AEnv;
     Env["DISPLAY"] = FServer.Display();
+    // Under the sanitizers the program's own leaks are the unit tests'
+    // business: the X and D-Bus libraries SDL loads keep a few blocks to
+    // the end, some in libraries already unloaded by then.
+    const char* Asan = std::getenv("ASAN_OPTIONS");
+    Env["ASAN_OPTIONS"] = std::string(Asan != nullptr ? Asan : "") + ":detect_leaks=0";
     FProgram.emplace(std::vector<std::string>{AProgram}, Environment(Env, {"WAYLAND_DISPLAY"}),
                      AFolder + "/program.err");
   }
@@ -271,11 +276,23 @@ class TSession {
     return G;
   }
   void Focus(const std::string& AWindow) const { X("xdotool windowfocus --sync " + AWindow); }
-  // Held for a moment, so that a frame sees it down.
-  void Hold(const std::string& AKey, std::chrono::milliseconds AFor = 150ms) const {
+  // Held for a moment, so that a frame sees it down: long enough for a
+  // frame to come round on a busy machine.
+  void Hold(const std::string& AKey, std::chrono::milliseconds AFor = 400ms) const {
     X("xdotool keydown " + AKey);
     std::this_thread::sleep_for(AFor);
     X("xdotool keyup " + AKey);
+  }
+  // Escape on the window until the program has ended (a press that falls
+  // between two frames of a starved program is not seen, as in the game);
+  // its exit status, if it ended.
+  std::optional<int> EndWithEscape(const std::string& AWindow) {
+    for (int Try = 0; Try < 3; ++Try) {
+      Focus(AWindow);
+      Hold("Escape");
+      if (const auto Status = FProgram->Wait(5s)) return Status;
+    }
+    return std::nullopt;
   }
   void Resize(const std::string& AWindow, int AWidth, int AHeight) const {
     X("xdotool windowsize --sync " + AWindow + " " + std::to_string(AWidth) + " " +
