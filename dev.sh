@@ -3,7 +3,10 @@
 #   ./dev.sh play      install what is missing, build, start the game
 #   ./dev.sh test      install what is missing, build, run the test suite
 #   ./dev.sh sanitize  the test suite built with ASan and UBSan
-#   ./dev.sh bench     build and run the benchmarks
+#   ./dev.sh bench     build and run the benchmarks (--brief: each once, briefly)
+#
+# Each build type has a folder of its own (build, build-asan, build-release),
+# so the commands can run in any order without undoing each other.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -27,7 +30,7 @@ install_missing() {
 
 build() {  # build DIR [cmake options...]
   local dir=$1; shift
-  cmake -S . -B "$dir" "$@" >/dev/null
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
 }
 
@@ -53,8 +56,12 @@ case "${1:-}" in
     ;;
   bench)
     install_missing
-    build build -DCMAKE_BUILD_TYPE=Release
-    for b in build/bench/kvbench_*; do [[ -x "$b" ]] && "$b"; done
+    build build-release -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_TESTS=OFF
+    bench_args=()
+    if [[ "${2:-}" == "--brief" ]]; then bench_args=(--benchmark_min_time=0.001); fi
+    for b in build-release/bench/kvbench_*; do
+      [[ -x "$b" ]] && "$b" "${bench_args[@]}"
+    done
     ;;
   *)
     sed -n '2,6p' "$0"
