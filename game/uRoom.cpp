@@ -138,8 +138,7 @@ void TKVSession::TryMasterLock() {
   }
   const int Aligned = static_cast<int>(std::count_if(FPieces.begin(), FPieces.end(), IsAligned));
   char Text[64];
-  std::snprintf(Text, sizeof Text, "ACCESS DENIED! PUZZLES ALIGNED: %d / %d", Aligned,
-                PieceCount);
+  std::snprintf(Text, sizeof Text, "ACCESS DENIED! PUZZLES ALIGNED: %d / %d", Aligned, PieceCount);
   ShowBanner(Text, 1.6);
 }
 
@@ -302,8 +301,8 @@ bool TKVSession::RobotStep(TRoomData& ARoom, double ADeltaTime) {
       }
       const double Dx = FAX - R.X;
       const double Ahead = Dx * R.Dir;
-      if ((R.Kind == 1 || R.Kind == 2) && std::fabs(Dy) < FireHeight &&
-          Ahead > FireMinAhead && std::fabs(Dx) < FireMaxDistance) {
+      if ((R.Kind == 1 || R.Kind == 2) && std::fabs(Dy) < FireHeight && Ahead > FireMinAhead &&
+          std::fabs(Dx) < FireMaxDistance) {
         R.State = rsFiring;
         R.FireTimer = ShotSeconds;
         R.Firing = true;

@@ -12,8 +12,8 @@ int Px(double AValue) { return RoundEven(AValue); }
 
 // ---------------------------------------------------------------- primitives
 
-void DrawGlowLine(TCanvas& ACanvas, TColor AGlowColor, TColor ACoreColor, double AX1,
-                  double AY1, double AX2, double AY2, int AWidth) {
+void DrawGlowLine(TCanvas& ACanvas, TColor AGlowColor, TColor ACoreColor, double AX1, double AY1,
+                  double AX2, double AY2, int AWidth) {
   ACanvas.Pen.Color = AGlowColor;
   ACanvas.Pen.Width = AWidth + 3;
   ACanvas.MoveTo(Px(AX1), Px(AY1));
@@ -24,8 +24,8 @@ void DrawGlowLine(TCanvas& ACanvas, TColor AGlowColor, TColor ACoreColor, double
   ACanvas.LineTo(Px(AX2), Px(AY2));
 }
 
-void DrawBevelBox(TCanvas& ACanvas, TColor AFillColor, TColor ALightColor, double AX1,
-                  double AY1, double AX2, double AY2, TColor ADarkColor) {
+void DrawBevelBox(TCanvas& ACanvas, TColor AFillColor, TColor ALightColor, double AX1, double AY1,
+                  double AX2, double AY2, TColor ADarkColor) {
   const int X1 = Px(AX1), Y1 = Px(AY1), X2 = Px(AX2), Y2 = Px(AY2);
   ACanvas.Brush.Color = AFillColor;
   ACanvas.Pen.Color = AFillColor;  // width as the last drawing left it
@@ -48,8 +48,8 @@ void DrawBevelBox(TCanvas& ACanvas, TColor AFillColor, TColor ALightColor, doubl
   ACanvas.LineTo(X1, Y2 - 1);
 }
 
-void DrawPlatform(TCanvas& ACanvas, TColor ARibColor, TColor ALightColor, double AX1,
-                  double AY, double AX2) {
+void DrawPlatform(TCanvas& ACanvas, TColor ARibColor, TColor ALightColor, double AX1, double AY,
+                  double AX2) {
   DrawBevelBox(ACanvas, PlatformFill, ALightColor, AX1, AY, AX2, AY + 12, PlatformDark);
   ACanvas.Pen.Color = ARibColor;
   ACanvas.Pen.Width = 1;
@@ -69,14 +69,12 @@ struct TGlyph {
 };
 
 constexpr TGlyph Glyphs[] = {
-    {u'!', 0x0080}, {u'-', 0x0040}, {u'/', 0x0200}, {u'0', 0x003F}, {u'1', 0x0006},
-    {u'2', 0x005B}, {u'3', 0x004F}, {u'4', 0x0066}, {u'5', 0x006D}, {u'6', 0x007D},
-    {u'7', 0x0007}, {u'8', 0x007F}, {u'9', 0x006F}, {u'A', 0x0077}, {u'B', 0x007F},
-    {u'C', 0x0039}, {u'D', 0x003F}, {u'E', 0x0079}, {u'F', 0x0071}, {u'G', 0x007D},
-    {u'H', 0x0076}, {u'I', 0x0080}, {u'K', 0x1830}, {u'L', 0x0038}, {u'M', 0x00B7},
-    {u'N', 0x0136}, {u'O', 0x003F}, {u'P', 0x0073}, {u'R', 0x0473}, {u'S', 0x006D},
-    {u'T', 0x0081}, {u'U', 0x003E}, {u'V', 0x0222}, {u'W', 0x00BE}, {u'Y', 0x006E},
-    {u'Z', 0x0209},
+    {u'!', 0x0080}, {u'-', 0x0040}, {u'/', 0x0200}, {u'0', 0x003F}, {u'1', 0x0006}, {u'2', 0x005B},
+    {u'3', 0x004F}, {u'4', 0x0066}, {u'5', 0x006D}, {u'6', 0x007D}, {u'7', 0x0007}, {u'8', 0x007F},
+    {u'9', 0x006F}, {u'A', 0x0077}, {u'B', 0x007F}, {u'C', 0x0039}, {u'D', 0x003F}, {u'E', 0x0079},
+    {u'F', 0x0071}, {u'G', 0x007D}, {u'H', 0x0076}, {u'I', 0x0080}, {u'K', 0x1830}, {u'L', 0x0038},
+    {u'M', 0x00B7}, {u'N', 0x0136}, {u'O', 0x003F}, {u'P', 0x0073}, {u'R', 0x0473}, {u'S', 0x006D},
+    {u'T', 0x0081}, {u'U', 0x003E}, {u'V', 0x0222}, {u'W', 0x00BE}, {u'Y', 0x006E}, {u'Z', 0x0209},
 };
 
 // Every glyph lies below code 128, so one small table answers each lookup.
@@ -91,9 +89,8 @@ constexpr std::array<std::uint16_t, 128> MaskTable = MakeMaskTable();
 struct TCellPoint {
   double X, Y;
 };
-constexpr TCellPoint CopyrightRing[] = {{0.2, 0},   {0.8, 0},  {1.1, 0.5},
-                                        {1.1, 1.5}, {0.8, 2},  {0.2, 2},
-                                        {-0.1, 1.5}, {-0.1, 0.5}, {0.2, 0}};
+constexpr TCellPoint CopyrightRing[] = {{0.2, 0}, {0.8, 0},    {1.1, 0.5},  {1.1, 1.5}, {0.8, 2},
+                                        {0.2, 2}, {-0.1, 1.5}, {-0.1, 0.5}, {0.2, 0}};
 constexpr TCellPoint CopyrightLetter[] = {{0.75, 0.55}, {0.3, 0.55}, {0.3, 1.45}, {0.75, 1.45}};
 
 // Segment ends sit on x = 0, 0.5, 1 and y = 0, 1, 2 of the cell, so a glyph
@@ -127,8 +124,8 @@ double TextWidth(std::basic_string_view<TChar> AText, double ASize) {
 }
 
 template <typename TChar>
-void DrawText(TCanvas& ACanvas, std::basic_string_view<TChar> AText, TColor AColor,
-              double AX, double AY, double ASize) {
+void DrawText(TCanvas& ACanvas, std::basic_string_view<TChar> AText, TColor AColor, double AX,
+              double AY, double ASize) {
   ACanvas.Pen.Color = AColor;
   ACanvas.Pen.Width = 2;
   double CX = AX;
@@ -204,46 +201,42 @@ std::uint16_t GlyphMask(char16_t ACode) {
   return Code < MaskTable.size() ? MaskTable[Code] : 0;
 }
 
-double VectorTextWidth(std::u16string_view AText, double ASize) {
-  return TextWidth(AText, ASize);
-}
+double VectorTextWidth(std::u16string_view AText, double ASize) { return TextWidth(AText, ASize); }
 double VectorTextWidth(std::string_view AText, double ASize) { return TextWidth(AText, ASize); }
 
 void DrawVectorText(TCanvas& ACanvas, std::u16string_view AText, TColor AColor, double AX,
                     double AY, double ASize) {
   DrawText(ACanvas, AText, AColor, AX, AY, ASize);
 }
-void DrawVectorText(TCanvas& ACanvas, std::string_view AText, TColor AColor, double AX,
-                    double AY, double ASize) {
+void DrawVectorText(TCanvas& ACanvas, std::string_view AText, TColor AColor, double AX, double AY,
+                    double ASize) {
   DrawText(ACanvas, AText, AColor, AX, AY, ASize);
 }
 
-void DrawVectorTextBold(TCanvas& ACanvas, std::u16string_view AText, TColor AShadeColor,
-                        double AX, double AY, double ASize, TColor AFaceColor) {
+void DrawVectorTextBold(TCanvas& ACanvas, std::u16string_view AText, TColor AShadeColor, double AX,
+                        double AY, double ASize, TColor AFaceColor) {
   DrawTextBold(ACanvas, AText, AShadeColor, AX, AY, ASize, AFaceColor);
 }
-void DrawVectorTextBold(TCanvas& ACanvas, std::string_view AText, TColor AShadeColor,
-                        double AX, double AY, double ASize, TColor AFaceColor) {
+void DrawVectorTextBold(TCanvas& ACanvas, std::string_view AText, TColor AShadeColor, double AX,
+                        double AY, double ASize, TColor AFaceColor) {
   DrawTextBold(ACanvas, AText, AShadeColor, AX, AY, ASize, AFaceColor);
 }
 
-void DrawVectorTextCentered(TCanvas& ACanvas, std::u16string_view AText, TColor AColor,
-                            double AY, double ASize) {
+void DrawVectorTextCentered(TCanvas& ACanvas, std::u16string_view AText, TColor AColor, double AY,
+                            double ASize) {
   DrawText(ACanvas, AText, AColor, CentredX(AText, ASize), AY, ASize);
 }
-void DrawVectorTextCentered(TCanvas& ACanvas, std::string_view AText, TColor AColor,
-                            double AY, double ASize) {
+void DrawVectorTextCentered(TCanvas& ACanvas, std::string_view AText, TColor AColor, double AY,
+                            double ASize) {
   DrawText(ACanvas, AText, AColor, CentredX(AText, ASize), AY, ASize);
 }
 
-void DrawVectorTextBoldCentered(TCanvas& ACanvas, std::u16string_view AText,
-                                TColor AShadeColor, double AY, double ASize,
-                                TColor AFaceColor) {
+void DrawVectorTextBoldCentered(TCanvas& ACanvas, std::u16string_view AText, TColor AShadeColor,
+                                double AY, double ASize, TColor AFaceColor) {
   DrawTextBold(ACanvas, AText, AShadeColor, CentredX(AText, ASize), AY, ASize, AFaceColor);
 }
-void DrawVectorTextBoldCentered(TCanvas& ACanvas, std::string_view AText,
-                                TColor AShadeColor, double AY, double ASize,
-                                TColor AFaceColor) {
+void DrawVectorTextBoldCentered(TCanvas& ACanvas, std::string_view AText, TColor AShadeColor,
+                                double AY, double ASize, TColor AFaceColor) {
   DrawTextBold(ACanvas, AText, AShadeColor, CentredX(AText, ASize), AY, ASize, AFaceColor);
 }
 
@@ -264,9 +257,8 @@ constexpr TColor AgentFrontLeg = 0x00FA913C;  // walking
 
 }  // namespace
 
-void DrawAgent(TCanvas& ACanvas, int AFacing, bool AWalking, double AX, double AY,
-               bool AJumping, bool ASearching, bool ADying, double AWalkPhase,
-               double AJumpAngle, double ATime) {
+void DrawAgent(TCanvas& ACanvas, int AFacing, bool AWalking, double AX, double AY, bool AJumping,
+               bool ASearching, bool ADying, double AWalkPhase, double AJumpAngle, double ATime) {
   const bool Blink = ADying && Frac(ATime * 18) > 0.5;
   const TColor Limb = Blink ? AgentLimbBlink : AgentLimb;
   const TColor HeadFill = Blink ? AgentHeadFillBlink : AgentHeadFill;
@@ -293,18 +285,18 @@ void DrawAgent(TCanvas& ACanvas, int AFacing, bool AWalking, double AX, double A
 
   double HeadLX, HeadLY;
   if (AJumping) {
-    DrawLimb(Limb, 6, 0, -8, 0, 5);        // torso
-    DrawLimb(AgentLeg, 4, 0, 5, 8, 2);     // thigh
-    DrawLimb(AgentLeg, 4, 8, 2, 4, 11);    // shin
-    DrawLimb(Limb, 4, 0, -5, 9, -2);       // arm
+    DrawLimb(Limb, 6, 0, -8, 0, 5);      // torso
+    DrawLimb(AgentLeg, 4, 0, 5, 8, 2);   // thigh
+    DrawLimb(AgentLeg, 4, 8, 2, 4, 11);  // shin
+    DrawLimb(Limb, 4, 0, -5, 9, -2);     // arm
     HeadLX = 2;
     HeadLY = -13;
   } else if (ASearching) {
     const double S = 3 * std::sin(16 * ATime) - 4;
     DrawLimb(AgentLeg, 4, -2, 4, -4, 24);
     DrawLimb(AgentLeg, 4, 2, 4, 4, 24);
-    DrawLimb(Limb, 6, 0, -10, 0, 5);       // torso
-    DrawLimb(Limb, 4, 0, -7, 11, S);       // working arm
+    DrawLimb(Limb, 6, 0, -10, 0, 5);  // torso
+    DrawLimb(Limb, 4, 0, -7, 11, S);  // working arm
     HeadLX = 2;
     HeadLY = -16;
   } else {
@@ -312,9 +304,9 @@ void DrawAgent(TCanvas& ACanvas, int AFacing, bool AWalking, double AX, double A
     const double A = AWalking ? -8 * std::sin(AWalkPhase) : -6.0;
     DrawLimb(AgentBackLeg, 4, 0, 4, -L, 24);
     DrawLimb(AgentBackArm, 4, 0, -7, -A, 3);
-    DrawLimb(Limb, 7, 0, -10, 0, 5);       // torso
+    DrawLimb(Limb, 7, 0, -10, 0, 5);  // torso
     DrawLimb(AgentFrontLeg, 4, 0, 4, L, 24);
-    DrawLimb(Limb, 4, 0, -7, A, 3);        // front arm
+    DrawLimb(Limb, 4, 0, -7, A, 3);  // front arm
     HeadLX = 1;
     HeadLY = -16;
   }
@@ -338,10 +330,14 @@ struct TRobotColors {
 TRobotColors RobotColors(const TRobot& ARobot) {
   if (ARobot.State == rsSwitchedOff) return {0x006E5A50, 0x00372D28};
   switch (ARobot.Kind) {
-    case 0: return {0x00E1CDC3, 0x004141FF};
-    case 1: return {0x004BC3EB, 0x00FFF55F};
-    case 2: return {0x005555EB, 0x0050F0FF};
-    default: return {0x00F55AB4, 0x00FFFFFF};
+    case 0:
+      return {0x00E1CDC3, 0x004141FF};
+    case 1:
+      return {0x004BC3EB, 0x00FFF55F};
+    case 2:
+      return {0x005555EB, 0x0050F0FF};
+    default:
+      return {0x00F55AB4, 0x00FFFFFF};
   }
 }
 
@@ -361,8 +357,7 @@ void DrawRobot(TCanvas& ACanvas, const TRobot& ARobot, double ATime) {
     ACanvas.Pen.Width = 2;
     ACanvas.Ellipse(Px(X - 14), Px(Y - 30 + Bob), Px(X + 14), Px(Y - 2 + Bob));
     ACanvas.Brush.Color = Colors.Accent;
-    ACanvas.Ellipse(Px(X - 5 + 4 * Dir), Px(Y - 20 + Bob), Px(X + 5 + 4 * Dir),
-                    Px(Y - 10 + Bob));
+    ACanvas.Ellipse(Px(X - 5 + 4 * Dir), Px(Y - 20 + Bob), Px(X + 5 + 4 * Dir), Px(Y - 10 + Bob));
     return;
   }
 

@@ -49,22 +49,21 @@ void BuildFacility(TRooms& ARooms, TPieces& APieces) {
       *P = TPlatform{true, AX1, AY, AX2};
     }
   };
-  auto AddElevator = [&](int ARoom, double AX, double AY, double AW, double AMinY,
-                         double AMaxY) {
+  auto AddElevator = [&](int ARoom, double AX, double AY, double AW, double AMinY, double AMaxY) {
     if (TElevator* E = FirstFreeSlot(ARooms[ARoom].Elevators)) {
       *E = TElevator{true, AX, AY, AW, AMinY, AMaxY, AY};
     }
   };
-  auto AddFurniture = [&](int ARoom, TFurnitureKind AKind, std::string_view AName,
-                          double AX, double AY, double AW, double AH, bool AHasPiece,
-                          int APieceIndex, bool AHasSnooze, bool AHasReset) {
+  auto AddFurniture = [&](int ARoom, TFurnitureKind AKind, std::string_view AName, double AX,
+                          double AY, double AW, double AH, bool AHasPiece, int APieceIndex,
+                          bool AHasSnooze, bool AHasReset) {
     if (TFurniture* F = FirstFreeSlot(ARooms[ARoom].Furniture)) {
-      *F = TFurniture{true,  AKind,     AName,      AX,         AY,        AW, AH,
-                      false, 0,         AHasPiece,  APieceIndex, AHasSnooze, AHasReset};
+      *F = TFurniture{true,  AKind, AName,     AX,          AY,         AW,       AH,
+                      false, 0,     AHasPiece, APieceIndex, AHasSnooze, AHasReset};
     }
   };
-  auto AddRobot = [&](int ARoom, int AKind, double AX, double AY, double AMinX,
-                      double AMaxX, double ASpeed) {
+  auto AddRobot = [&](int ARoom, int AKind, double AX, double AY, double AMinX, double AMaxX,
+                      double ASpeed) {
     if (TRobot* R = FirstFreeSlot(ARooms[ARoom].Robots)) {
       *R = TRobot{};
       R->Active = true;
@@ -164,7 +163,8 @@ void BuildFacility(TRooms& ARooms, TPieces& APieces) {
         AddPlatform(5, 220, 420, 462);
         AddPlatform(5, 562, 420, 804);
         AddElevator(5, 512, 610, 96, 420, 610);
-        AddFurniture(5, fkMainframe, "ORVIK MASTER LOCK", 685, 420, 68, 72, false, -1, false, false);
+        AddFurniture(5, fkMainframe, "ORVIK MASTER LOCK", 685, 420, 68, 72, false, -1, false,
+                     false);
         AddFurniture(5, fkTerminal, "DECRYPT NODE", 290, 420, 46, 48, false, -1, true, true);
         AddFurniture(5, fkTerminal, "OVERRIDE NODE", 390, 420, 46, 48, false, -1, true, true);
         AddRobot(5, 2, 340, 610, 160, 860, 115);

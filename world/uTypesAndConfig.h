@@ -43,9 +43,9 @@ struct TElevator {
   double X;  // centre of the car
   double Y;  // top surface; the only field that moves during play
   double W;
-  double MinY;  // highest position (smallest y)
-  double MaxY;  // lowest position
-  double HomeY; // where a lift reset puts the car back
+  double MinY;   // highest position (smallest y)
+  double MaxY;   // lowest position
+  double HomeY;  // where a lift reset puts the car back
 
   bool operator==(const TElevator&) const = default;
 };

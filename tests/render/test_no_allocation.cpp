@@ -1,7 +1,7 @@
 // Drawing never allocates: only SetSize does.
 #include "tests/render/uBusyFrame.h"
-#include "tests/uCountingNew.h"
 #include "tests/render/uRenderTestKit.h"
+#include "tests/uCountingNew.h"
 
 namespace {
 

@@ -109,8 +109,8 @@ bool AgentSheet() {
     for (int Facing : {1, -1}) {
       const double Feet = Facing == 1 ? 120 : 250;
       FloorLine(C, static_cast<int>(X) - 30, static_cast<int>(X) + 30, static_cast<int>(Feet));
-      DrawAgent(C, Facing, P.Walking, X, Feet, P.Jumping, P.Searching, P.Dying, P.Phase,
-                P.Angle, P.Time);
+      DrawAgent(C, Facing, P.Walking, X, Feet, P.Jumping, P.Searching, P.Dying, P.Phase, P.Angle,
+                P.Time);
     }
     DrawVectorText(C, P.Name, Label, X - 32, 270, 5);
   }
@@ -130,9 +130,9 @@ bool RobotSheet() {
     double Phase;
   };
   const TCase Cases[] = {
-      {"PATROL R", rsPatrolling, 1, 0},   {"PATROL L", rsPatrolling, -1, Pi / 2},
-      {"FIRE R", rsFiring, 1, 0},         {"FIRE L", rsFiring, -1, 0},
-      {"OFF R", rsSwitchedOff, 1, 0},     {"OFF L", rsSwitchedOff, -1, 0},
+      {"PATROL R", rsPatrolling, 1, 0}, {"PATROL L", rsPatrolling, -1, Pi / 2},
+      {"FIRE R", rsFiring, 1, 0},       {"FIRE L", rsFiring, -1, 0},
+      {"OFF R", rsSwitchedOff, 1, 0},   {"OFF L", rsSwitchedOff, -1, 0},
   };
   for (std::uint8_t Kind = 0; Kind < 4; ++Kind) {
     const double Floor = 80 + 95 * Kind;
@@ -148,8 +148,7 @@ bool RobotSheet() {
       R.Firing = K.State == rsFiring;
       R.BeamLength = 70;
       R.AnimPhase = K.Phase;
-      FloorLine(C, static_cast<int>(R.X) - 75, static_cast<int>(R.X) + 75,
-                static_cast<int>(Floor));
+      FloorLine(C, static_cast<int>(R.X) - 75, static_cast<int>(R.X) + 75, static_cast<int>(Floor));
       DrawRobot(C, R, 0.3);
       if (Kind == 0) DrawVectorText(C, K.Name, Label, R.X - 30, 6, 5);
     }
@@ -167,10 +166,10 @@ bool FurnitureSheet() {
     bool Searched;
   };
   const TCase Cases[] = {
-      {fkDesk, 70, 36, 0, false},       {fkBookshelf, 50, 20, 0, false},
-      {fkBookshelf, 50, 36, 0, false},  {fkBookshelf, 50, 68, 0.5, false},
+      {fkDesk, 70, 36, 0, false},         {fkBookshelf, 50, 20, 0, false},
+      {fkBookshelf, 50, 36, 0, false},    {fkBookshelf, 50, 68, 0.5, false},
       {fkMainframe, 44, 70, 0.02, false}, {fkBed, 80, 26, 1.0, false},
-      {fkTerminal, 50, 40, 0.75, false}, {fkLocker, 30, 64, 0.9, true},
+      {fkTerminal, 50, 40, 0.75, false},  {fkLocker, 30, 64, 0.9, true},
   };
   int Column = 0;
   for (const TCase& K : Cases) {
@@ -184,8 +183,7 @@ bool FurnitureSheet() {
       F.H = K.H;
       F.Searched = K.Searched;
       F.SearchProgress = K.Progress;
-      FloorLine(C, static_cast<int>(F.X) - 58, static_cast<int>(F.X) + 58,
-                static_cast<int>(F.Y));
+      FloorLine(C, static_cast<int>(F.X) - 58, static_cast<int>(F.X) + 58, static_cast<int>(F.Y));
       DrawFurniture(C, F, Row == 0 ? 0.1 : 0.2);  // both sides of the status light
     }
     ++Column;
