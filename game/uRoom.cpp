@@ -290,7 +290,7 @@ bool TKVSession::RobotStep(TRoomData& ARoom, double ADeltaTime) {
 
     const double Dy = FAY - R.Y;
     if (R.State == rsPatrolling) {
-      if (R.Kind == 2 && std::fabs(Dy) < TurnHeight) R.Dir = R.X < FAX ? +1 : -1;
+      if (R.Kind == rkHunter && std::fabs(Dy) < TurnHeight) R.Dir = R.X < FAX ? +1 : -1;
       R.X += R.Dir * R.Speed * ADeltaTime;
       if (R.X <= R.MinX) {
         R.X = R.MinX;
@@ -301,8 +301,8 @@ bool TKVSession::RobotStep(TRoomData& ARoom, double ADeltaTime) {
       }
       const double Dx = FAX - R.X;
       const double Ahead = Dx * R.Dir;
-      if ((R.Kind == 1 || R.Kind == 2) && std::fabs(Dy) < FireHeight && Ahead > FireMinAhead &&
-          std::fabs(Dx) < FireMaxDistance) {
+      if ((R.Kind == rkGunner || R.Kind == rkHunter) && std::fabs(Dy) < FireHeight &&
+          Ahead > FireMinAhead && std::fabs(Dx) < FireMaxDistance) {
         R.State = rsFiring;
         R.FireTimer = ShotSeconds;
         R.Firing = true;

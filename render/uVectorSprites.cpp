@@ -330,14 +330,14 @@ struct TRobotColors {
 TRobotColors RobotColors(const TRobot& ARobot) {
   if (ARobot.State == rsSwitchedOff) return {0x006E5A50, 0x00372D28};
   switch (ARobot.Kind) {
-    case 0:
+    case rkPatroller:
       return {0x00E1CDC3, 0x004141FF};
-    case 1:
+    case rkGunner:
       return {0x004BC3EB, 0x00FFF55F};
-    case 2:
+    case rkHunter:
       return {0x005555EB, 0x0050F0FF};
     default:
-      return {0x00F55AB4, 0x00FFFFFF};
+      return {0x00F55AB4, 0x00FFFFFF};  // rkRoller, and any other byte
   }
 }
 
@@ -351,7 +351,7 @@ void DrawRobot(TCanvas& ACanvas, const TRobot& ARobot, double ATime) {
   // Robots at different places bob out of step; a switched-off one is still.
   const double Bob = ARobot.State == rsSwitchedOff ? 0.0 : 2 * std::sin(10 * ATime + 0.05 * X);
 
-  if (ARobot.Kind == 3) {  // the round one: no base, no beam
+  if (ARobot.Kind == rkRoller) {  // the round one: no base, no beam
     ACanvas.Brush.Color = Colors.Body;
     ACanvas.Pen.Color = 0x00FFFFFF;
     ACanvas.Pen.Width = 2;

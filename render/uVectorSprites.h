@@ -118,7 +118,7 @@ void DrawVectorTextBoldCentered(TCanvas& ACanvas, std::string_view AText, TColor
 void DrawAgent(TCanvas& ACanvas, int AFacing, bool AWalking, double AX, double AY, bool AJumping,
                bool ASearching, bool ADying, double AWalkPhase, double AJumpAngle, double ATime);
 
-// One robot of a room, nothing if the slot is not Active. Kind 3 is round;
+// One robot of a room, nothing if the slot is not Active. A roller is round;
 // the others are boxes with a dome, a roving eye, a base and, while firing,
 // the plasma beam. Switched off, any kind is grey and still.
 void DrawRobot(TCanvas& ACanvas, const TRobot& ARobot, double ATime);

@@ -70,6 +70,14 @@ struct TFurniture {
   bool operator==(const TFurniture&) const = default;
 };
 
+// Robot kinds, by what each does on patrol. Every kind kills by contact.
+enum TRobotKind : std::uint8_t {
+  rkPatroller = 0,  // never fires
+  rkGunner = 1,     // fires at the agent ahead of it on its level
+  rkHunter = 2,     // turns towards the agent when level with it; fires as a gunner
+  rkRoller = 3,     // patrols as a patroller, drawn as a ball
+};
+
 // Robot states; 1 is never used.
 constexpr std::uint8_t rsPatrolling = 0;
 constexpr std::uint8_t rsFiring = 2;
@@ -77,7 +85,7 @@ constexpr std::uint8_t rsSwitchedOff = 3;
 
 struct TRobot {
   bool Active;
-  std::uint8_t Kind;   // 0..3, see the robot rules
+  std::uint8_t Kind;   // a TRobotKind, held as the byte the record stores
   std::uint8_t State;  // rsPatrolling, rsFiring or rsSwitchedOff
   double X;
   double Y;  // floor line it patrols on

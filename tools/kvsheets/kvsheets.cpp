@@ -134,7 +134,8 @@ bool RobotSheet() {
       {"FIRE R", rsFiring, 1, 0},       {"FIRE L", rsFiring, -1, 0},
       {"OFF R", rsSwitchedOff, 1, 0},   {"OFF L", rsSwitchedOff, -1, 0},
   };
-  for (std::uint8_t Kind = 0; Kind < 4; ++Kind) {
+  const TRobotKind Kinds[] = {rkPatroller, rkGunner, rkHunter, rkRoller};
+  for (const TRobotKind Kind : Kinds) {
     const double Floor = 80 + 95 * Kind;
     int Column = 0;
     for (const TCase& K : Cases) {
@@ -150,7 +151,7 @@ bool RobotSheet() {
       R.AnimPhase = K.Phase;
       FloorLine(C, static_cast<int>(R.X) - 75, static_cast<int>(R.X) + 75, static_cast<int>(Floor));
       DrawRobot(C, R, 0.3);
-      if (Kind == 0) DrawVectorText(C, K.Name, Label, R.X - 30, 6, 5);
+      if (Kind == Kinds[0]) DrawVectorText(C, K.Name, Label, R.X - 30, 6, 5);
     }
   }
   return Save(Sheet, "robots");
@@ -237,11 +238,12 @@ bool CloseUpSheet() {
   TCanvas& C = Sheet.Canvas();
   TRobot R{};
   R.Active = true;
+  R.Kind = rkPatroller;
   R.X = 30;
   R.Y = 70;
   R.Dir = 1;
   DrawRobot(C, R, 0);
-  R.Kind = 3;
+  R.Kind = rkRoller;
   R.X = 75;
   DrawRobot(C, R, 0);
   DrawAgent(C, 1, false, 115, 70, false, false, false, 0, 0, 0);
