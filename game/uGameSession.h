@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "sound/uSoundTriggers.h"
+#include "world/uLevelData.h"  // MasterLockName
 #include "world/uTypesAndConfig.h"
 
 // The corridor car's three stops, top to bottom; stop k serves rooms 2k
@@ -19,7 +20,6 @@
 constexpr double LiftStops[3] = {250, 430, 610};
 
 constexpr double MissionSeconds = 21600;  // six in-game hours
-constexpr std::string_view MasterLockName = "ORVIK MASTER LOCK";
 
 class TKVSession {
  public:

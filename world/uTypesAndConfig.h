@@ -50,6 +50,8 @@ struct TElevator {
   bool operator==(const TElevator&) const = default;
 };
 
+constexpr std::int32_t NoPiece = -1;
+
 struct TFurniture {
   bool Active;
   TFurnitureKind Kind;
@@ -63,7 +65,7 @@ struct TFurniture {
   bool Searched;
   double SearchProgress;  // completes at 1; never reset during a game
   bool HasPiece;
-  std::int32_t PieceIndex;  // -1 unless HasPiece
+  std::int32_t PieceIndex;  // NoPiece unless HasPiece
   bool HasSnooze;
   bool HasReset;
 
