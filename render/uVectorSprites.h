@@ -110,13 +110,25 @@ void DrawVectorTextBoldCentered(TCanvas& ACanvas, std::string_view AText, TColor
 
 // ------------------------------------------------------------------- figures
 
-// The agent with its feet at AY, centred on AX. Somersault when AJumping
-// (rotated by AFacing * AJumpAngle about the body's centre, 24 pixels above
-// the feet), else searching when ASearching, else walking or standing.
-// AFacing -1 mirrors it. While ADying it blinks white nine times a second.
-// Leaves the brush at the head's fill, the pen at its outline, width 2.
-void DrawAgent(TCanvas& ACanvas, int AFacing, bool AWalking, double AX, double AY, bool AJumping,
-               bool ASearching, bool ADying, double AWalkPhase, double AJumpAngle, double ATime);
+// How the agent is to be drawn. Written with designated initializers, so
+// each value names what it is; a field left out is right-facing, zero or off.
+struct TAgentPose {
+  int Facing = +1;         // -1 mirrors the figure
+  bool Walking = false;    // the legs and arms swing with WalkPhase; else the fixed stance
+  double X = 0, Y = 0;     // horizontal centre and feet level
+  bool Jumping = false;    // the somersault, turned by Facing * JumpAngle
+  bool Searching = false;  // one arm working; not while Jumping
+  bool Dying = false;      // blinks white nine times a second
+  double WalkPhase = 0;    // radians
+  double JumpAngle = 0;    // radians
+  double Time = 0;         // the animation clock, seconds
+};
+
+// The agent with its feet at Y, centred on X. Somersault when Jumping
+// (rotated about the body's centre, 24 pixels above the feet), else
+// searching when Searching, else walking or standing. Leaves the brush at
+// the head's fill, the pen at its outline, width 2.
+void DrawAgent(TCanvas& ACanvas, const TAgentPose& APose);
 
 // One robot of a room, nothing if the slot is not Active. A roller is round;
 // the others are boxes with a dome, a roving eye, a base and, while firing,

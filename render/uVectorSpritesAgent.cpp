@@ -21,19 +21,18 @@ constexpr TColor AgentFrontLeg = 0x00FA913C;  // walking
 
 }  // namespace
 
-void DrawAgent(TCanvas& ACanvas, int AFacing, bool AWalking, double AX, double AY, bool AJumping,
-               bool ASearching, bool ADying, double AWalkPhase, double AJumpAngle, double ATime) {
-  const bool Blink = ADying && Frac(ATime * 18) > 0.5;
+void DrawAgent(TCanvas& ACanvas, const TAgentPose& APose) {
+  const bool Blink = APose.Dying && Frac(APose.Time * 18) > 0.5;
   const TColor Limb = Blink ? AgentLimbBlink : AgentLimb;
   const TColor HeadFill = Blink ? AgentHeadFillBlink : AgentHeadFill;
   const TColor HeadLine = Blink ? AgentHeadLineBlink : AgentHeadLine;
 
-  const double PivotY = AY - 24;
-  const double Theta = AJumping ? AFacing * AJumpAngle : 0.0;
+  const double PivotY = APose.Y - 24;
+  const double Theta = APose.Jumping ? APose.Facing * APose.JumpAngle : 0.0;
   const double Cos = std::cos(Theta), Sin = std::sin(Theta);
   auto TransformPoint = [&](double ALX, double ALY, double& ASX, double& ASY) {
-    const double FX = AFacing * ALX;
-    ASX = FX * Cos - ALY * Sin + AX;
+    const double FX = APose.Facing * ALX;
+    ASX = FX * Cos - ALY * Sin + APose.X;
     ASY = FX * Sin + ALY * Cos + PivotY;
   };
   auto DrawLimb = [&](TColor AColor, int AWidth, double ALX1, double ALY1, double ALX2,
@@ -48,15 +47,15 @@ void DrawAgent(TCanvas& ACanvas, int AFacing, bool AWalking, double AX, double A
   };
 
   double HeadLX, HeadLY;
-  if (AJumping) {
+  if (APose.Jumping) {
     DrawLimb(Limb, 6, 0, -8, 0, 5);      // torso
     DrawLimb(AgentLeg, 4, 0, 5, 8, 2);   // thigh
     DrawLimb(AgentLeg, 4, 8, 2, 4, 11);  // shin
     DrawLimb(Limb, 4, 0, -5, 9, -2);     // arm
     HeadLX = 2;
     HeadLY = -13;
-  } else if (ASearching) {
-    const double S = 3 * std::sin(16 * ATime) - 4;
+  } else if (APose.Searching) {
+    const double S = 3 * std::sin(16 * APose.Time) - 4;
     DrawLimb(AgentLeg, 4, -2, 4, -4, 24);
     DrawLimb(AgentLeg, 4, 2, 4, 4, 24);
     DrawLimb(Limb, 6, 0, -10, 0, 5);  // torso
@@ -64,8 +63,8 @@ void DrawAgent(TCanvas& ACanvas, int AFacing, bool AWalking, double AX, double A
     HeadLX = 2;
     HeadLY = -16;
   } else {
-    const double L = AWalking ? 9 * std::sin(AWalkPhase) : 6.0;
-    const double A = AWalking ? -8 * std::sin(AWalkPhase) : -6.0;
+    const double L = APose.Walking ? 9 * std::sin(APose.WalkPhase) : 6.0;
+    const double A = APose.Walking ? -8 * std::sin(APose.WalkPhase) : -6.0;
     DrawLimb(AgentBackLeg, 4, 0, 4, -L, 24);
     DrawLimb(AgentBackArm, 4, 0, -7, -A, 3);
     DrawLimb(Limb, 7, 0, -10, 0, 5);  // torso

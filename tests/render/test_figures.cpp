@@ -40,7 +40,16 @@ class FigureTest : public ::testing::Test {
   void Agent(int AFacing, bool AWalking, bool AJumping, bool ASearching, bool ADying, double APhase,
              double AAngle, double ATime) {
     Clear(Bitmap);
-    DrawAgent(C, AFacing, AWalking, 100, 100, AJumping, ASearching, ADying, APhase, AAngle, ATime);
+    DrawAgent(C, TAgentPose{.Facing = AFacing,
+                            .Walking = AWalking,
+                            .X = 100,
+                            .Y = 100,
+                            .Jumping = AJumping,
+                            .Searching = ASearching,
+                            .Dying = ADying,
+                            .WalkPhase = APhase,
+                            .JumpAngle = AAngle,
+                            .Time = ATime});
   }
   TBitmap Bitmap, Expected;
   TCanvas& C;
@@ -98,13 +107,15 @@ TEST_F(FigureTest, SomersaultTurnsClockwiseFacingRightAndTheOtherWayFacingLeft) 
 TEST_F(FigureTest, PoseChoice) {
   // The jump angle counts only in the somersault.
   Agent(1, false, false, false, false, 0, 1.3, 0);
-  DrawAgent(E, 1, false, 100, 100, false, false, false, 0, 0, 0);
+  DrawAgent(E, TAgentPose{.Facing = 1, .X = 100, .Y = 100});
   EXPECT_TRUE(SamePixels(Bitmap, Expected));
   // The somersault wins over searching, and is a pose of its own.
   Agent(1, false, true, true, false, 0, 0.7, 0.4);
   EXPECT_FALSE(SamePixels(Bitmap, Expected));
   Clear(Expected);
-  DrawAgent(E, 1, false, 100, 100, true, false, false, 0, 0.7, 0.4);
+  DrawAgent(
+      E,
+      TAgentPose{.Facing = 1, .X = 100, .Y = 100, .Jumping = true, .JumpAngle = 0.7, .Time = 0.4});
   EXPECT_TRUE(SamePixels(Bitmap, Expected));
 }
 
@@ -121,7 +132,8 @@ TEST_F(FigureTest, SearchingWorksOneArm) {
   Agent(1, false, false, true, false, 0, 0, 0);
   TBitmap Later(200, 128);
   Clear(Later);
-  DrawAgent(Later.Canvas(), 1, false, 100, 100, false, true, false, 0, 0, 0.1);
+  DrawAgent(Later.Canvas(),
+            TAgentPose{.Facing = 1, .X = 100, .Y = 100, .Searching = true, .Time = 0.1});
   EXPECT_FALSE(SamePixels(Bitmap, Later));
   EXPECT_EQ(PixelsOf(Bitmap, Leg), PixelsOf(Later, Leg));  // the legs stay put
   EXPECT_FALSE(PixelsOf(Bitmap, Leg).empty());
@@ -138,7 +150,9 @@ TEST_F(FigureTest, DyingBlinksColoursNotThePose) {
   EXPECT_FALSE(PixelsOf(Bitmap, BackLeg).empty());  // the fixed colours stay
 
   Clear(Expected);
-  DrawAgent(E, 1, true, 100, 100, false, false, false, 0.8, 0, 0.02);
+  DrawAgent(
+      E,
+      TAgentPose{.Facing = 1, .Walking = true, .X = 100, .Y = 100, .WalkPhase = 0.8, .Time = 0.02});
   Agent(1, true, false, false, true, 0.8, 0, 0.02);  // frac(0.36): normal
   EXPECT_TRUE(SamePixels(Bitmap, Expected));
 }

@@ -84,33 +84,35 @@ bool AgentSheet() {
   TBitmap Sheet(1024, 300);
   Clear(Sheet);
   TCanvas& C = Sheet.Canvas();
-  struct TPose {
+  struct TSheetPose {
     const char* Name;
-    bool Walking, Jumping, Searching, Dying;
-    double Phase, Angle, Time;
+    TAgentPose Pose;  // the sheet sets where it stands and which way it faces
   };
-  const TPose Poses[] = {
-      {"STAND", false, false, false, false, 0, 0, 0},
-      {"WALK 0", true, false, false, false, 0, 0, 0},
-      {"WALK 1", true, false, false, false, Pi / 2, 0, 0},
-      {"WALK 3", true, false, false, false, 3 * Pi / 2, 0, 0},
-      {"SEARCH", false, false, true, false, 0, 0, 0},
-      {"SEARCH", false, false, true, false, 0, 0, 0.1},
-      {"FLIP 0", false, true, false, false, 0, 0, 0},
-      {"FLIP 1", false, true, false, false, 0, Pi / 2, 0},
-      {"FLIP 2", false, true, false, false, 0, Pi, 0},
-      {"FLIP 3", false, true, false, false, 0, 3 * Pi / 2, 0},
-      {"DIE ON", false, false, false, true, 0, 0, 0.03},
-      {"DIE OFF", false, false, false, true, 0, 0, 0.02},
+  const TSheetPose Poses[] = {
+      {"STAND", {}},
+      {"WALK 0", {.Walking = true}},
+      {"WALK 1", {.Walking = true, .WalkPhase = Pi / 2}},
+      {"WALK 3", {.Walking = true, .WalkPhase = 3 * Pi / 2}},
+      {"SEARCH", {.Searching = true}},
+      {"SEARCH", {.Searching = true, .Time = 0.1}},
+      {"FLIP 0", {.Jumping = true}},
+      {"FLIP 1", {.Jumping = true, .JumpAngle = Pi / 2}},
+      {"FLIP 2", {.Jumping = true, .JumpAngle = Pi}},
+      {"FLIP 3", {.Jumping = true, .JumpAngle = 3 * Pi / 2}},
+      {"DIE ON", {.Dying = true, .Time = 0.03}},
+      {"DIE OFF", {.Dying = true, .Time = 0.02}},
   };
   int Column = 0;
-  for (const TPose& P : Poses) {
+  for (const TSheetPose& P : Poses) {
     const double X = 45 + 80 * Column++;
     for (int Facing : {1, -1}) {
       const double Feet = Facing == 1 ? 120 : 250;
       FloorLine(C, static_cast<int>(X) - 30, static_cast<int>(X) + 30, static_cast<int>(Feet));
-      DrawAgent(C, Facing, P.Walking, X, Feet, P.Jumping, P.Searching, P.Dying, P.Phase, P.Angle,
-                P.Time);
+      TAgentPose Pose = P.Pose;
+      Pose.Facing = Facing;
+      Pose.X = X;
+      Pose.Y = Feet;
+      DrawAgent(C, Pose);
     }
     DrawVectorText(C, P.Name, Label, X - 32, 270, 5);
   }
@@ -246,7 +248,7 @@ bool CloseUpSheet() {
   R.Kind = rkRoller;
   R.X = 75;
   DrawRobot(C, R, 0);
-  DrawAgent(C, 1, false, 115, 70, false, false, false, 0, 0, 0);
+  DrawAgent(C, TAgentPose{.Facing = 1, .X = 115, .Y = 70});
   TFurniture F{};
   F.Active = true;
   F.Kind = fkBookshelf;
