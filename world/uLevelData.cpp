@@ -251,7 +251,6 @@ void BuildFacility(TRooms& ARooms, TPieces& APieces) {
     APieces[j].Color = PieceColors[j / 4];
   }
 
-  // Room by room: the header, then platforms, lifts, furniture and robots.
   for (int r = 0; r < RoomCount; ++r) {
     TRoomData& Room = ARooms[r];
     const TRoomRow& H = RoomRows[r];
@@ -261,13 +260,11 @@ void BuildFacility(TRooms& ARooms, TPieces& APieces) {
     Room.WallColor = H.WallColor;
     Room.EntryLeft = H.EntryLeft;
     Room.EntryY = H.EntryY;
-    for (const TPlatformRow& Row : PlatformRows)
-      if (Row.Room == r) AddPlatform(Room, Row);
-    for (const TLiftRow& Row : LiftRows)
-      if (Row.Room == r) AddElevator(Room, Row);
-    for (const TFurnitureRow& Row : FurnitureRows)
-      if (Row.Room == r) AddFurniture(Room, Row);
-    for (const TRobotRow& Row : RobotRows)
-      if (Row.Room == r) AddRobot(Room, Row);
   }
+  // The rooms share no slots, so one pass over each table puts every row in
+  // its room's slots in table order.
+  for (const TPlatformRow& Row : PlatformRows) AddPlatform(ARooms[Row.Room], Row);
+  for (const TLiftRow& Row : LiftRows) AddElevator(ARooms[Row.Room], Row);
+  for (const TFurnitureRow& Row : FurnitureRows) AddFurniture(ARooms[Row.Room], Row);
+  for (const TRobotRow& Row : RobotRows) AddRobot(ARooms[Row.Room], Row);
 }
