@@ -4,22 +4,26 @@
 #   ./dev.sh test      install what is missing, build, run the test suite
 #   ./dev.sh sanitize  the test suite built with ASan and UBSan
 #   ./dev.sh bench     build and run the benchmarks (--brief: each once, briefly)
+#   ./dev.sh windows   install mingw-w64 and Wine, cross-build korvandel.exe and its zip
+#   ./dev.sh windows-test  the Windows build of the tests, run under Wine
 #
-# Each build type has a folder of its own (build, build-asan, build-release),
+# Each build type has a folder of its own (build, build-asan, build-release, build-win),
 # so the commands can run in any order without undoing each other.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
-install_missing() {
-  local missing=()
-  while read -r pkg; do
-    [[ -z "$pkg" || "$pkg" == \#* ]] && continue
-    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
-      missing+=("$pkg")
-    fi
-  done < tools/debian-packages.txt
+install_missing() {  # install_missing [LIST...]; tools/debian-packages.txt by default
+  local missing=() list
+  for list in "${@:-tools/debian-packages.txt}"; do
+    while read -r pkg; do
+      [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+      if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$pkg")
+      fi
+    done < "$list"
+  done
   [[ ${#missing[@]} -eq 0 ]] && return 0
   echo "Installing: ${missing[*]}"
   local sudo=""
@@ -32,6 +36,10 @@ build() {  # build DIR [cmake options...]
   local dir=$1; shift
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
+}
+
+build_windows() {  # build_windows [cmake options...]
+  build build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake "$@"
 }
 
 case "${1:-}" in
@@ -63,8 +71,20 @@ case "${1:-}" in
       [[ -x "$b" ]] && "$b" "${bench_args[@]}"
     done
     ;;
+  windows)
+    install_missing tools/debian-packages.txt tools/debian-packages-windows.txt
+    build_windows
+    echo "Built build-win/korvandel.exe and build-win/korvandel-*-win64.zip"
+    ;;
+  windows-test)
+    # The Windows tools are checked against a native build of the same tree.
+    install_missing tools/debian-packages.txt tools/debian-packages-windows.txt
+    build build
+    build_windows -DKV_NATIVE_BUILD_DIR="$PWD/build"
+    tools/wine/kvwine-session ctest --test-dir build-win --output-on-failure -j "$jobs"
+    ;;
   *)
-    sed -n '2,6p' "$0"
+    sed -n '2,8p' "$0"
     exit 2
     ;;
 esac

@@ -12,6 +12,10 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "sound/uSoundEngine.h"
 #include "tools/replay/uReplay.h"
@@ -81,9 +85,8 @@ bool RunCommand(TSoundEngine& AEngine, const std::string& ALine, std::string& AE
       }
     }
     // An empty fill writes nothing (and has no buffer to hand to fwrite).
-    if (!Samples.empty() &&
-        std::fwrite(Samples.data(), sizeof(std::int16_t), Samples.size(), stdout) !=
-            Samples.size()) {
+    if (!Samples.empty() && std::fwrite(Samples.data(), sizeof(std::int16_t), Samples.size(),
+                                        stdout) != Samples.size()) {
       AError = "cannot write the samples";
       return false;
     }
@@ -97,6 +100,10 @@ bool RunCommand(TSoundEngine& AEngine, const std::string& ALine, std::string& AE
 }  // namespace
 
 int main() {
+#ifdef _WIN32
+  // Raw samples: a text-mode stdout would turn every byte 10 into 13 10.
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
   TSoundEngine Engine;
   std::string Line, Error;
   for (int LineNumber = 1; std::getline(std::cin, Line); ++LineNumber) {
