@@ -39,7 +39,7 @@ build() {  # build DIR [cmake options...]
 }
 
 build_windows() {  # build_windows [cmake options...]
-  build build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake "$@"
+  build build-win -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" "$@"
 }
 
 case "${1:-}" in
