@@ -44,6 +44,17 @@ void TKVSession::UpdateGame(double ADeltaTime) {
   }
 }
 
+void TKVSession::SetSoundSink(TSoundTriggers* ASink) {
+  FSoundSink = ASink ? ASink : &SilentSound;
+  SetSoundTap(FSoundTap);
+}
+
+void TKVSession::SetSoundTap(TSoundTap* ATap) {
+  FSoundTap = ATap;
+  if (FSoundTap) FSoundTap->PassTo(*FSoundSink);
+  FSound = FSoundTap ? static_cast<TSoundTriggers*>(FSoundTap) : FSoundSink;
+}
+
 void TKVSession::StartNewGame() {
   FScore = 0;
   FTimeLeftSeconds = MissionSeconds;
