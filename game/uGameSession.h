@@ -39,7 +39,8 @@ class TKVSession {
   // Where the triggers end: the engine, or silence (nullptr) while there is none.
   void SetSoundSink(TSoundTriggers* ASink);
   // Puts ATap in front of the sink, to see every trigger before it passes it
-  // on; nullptr takes the tap out. It stays in front when the sink changes.
+  // on; nullptr takes the tap out. It stays in front when the sink changes,
+  // so it must live as long as it is in place.
   void SetSoundTap(TSoundTap* ATap);
 
   // The session's fields are a plain record of the run: the screens, the

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
+#include <string_view>
 
 enum TSpeechPhrase : std::uint8_t {
   spNone = 0,
@@ -12,6 +14,25 @@ enum TSpeechPhrase : std::uint8_t {
   spDestroyHim = 3,
   spNoNoNo = 4,
 };
+
+// The phrases' names as the code spells them, in the enumeration's order.
+constexpr std::string_view PhraseNames[] = {"spNone", "spVisitor", "spStayForever", "spDestroyHim",
+                                            "spNoNoNo"};
+
+constexpr std::string_view PhraseName(TSpeechPhrase APhrase) {
+  return APhrase < std::size(PhraseNames) ? PhraseNames[APhrase] : PhraseNames[spNone];
+}
+
+// False, with APhrase left alone, for a name that is not a phrase's.
+constexpr bool ParsePhrase(std::string_view AName, TSpeechPhrase& APhrase) {
+  for (std::size_t i = 0; i < std::size(PhraseNames); ++i) {
+    if (PhraseNames[i] == AName) {
+      APhrase = static_cast<TSpeechPhrase>(i);
+      return true;
+    }
+  }
+  return false;
+}
 
 class TSoundTriggers {
  public:

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "sound/uSoundEngine.h"
-#include "tools/replay/uReplay.h"
 
 namespace {
 
