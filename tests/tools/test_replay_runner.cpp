@@ -2,6 +2,10 @@
 // each line, and what the recorder writes down for each trigger.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,6 +55,43 @@ TEST(ReplayRunner, AMalformedLineIsNamedAndTheHookNeverHearsOfIt) {
   EXPECT_EQ(Heard, 2);
   EXPECT_EQ(Error, "line 3: unknown key \"JUMP\"");
   EXPECT_EQ(R.Frames(), 1);
+}
+
+// A step is what the real counter can give: never negative, and never
+// taking the 64-bit counter past its largest value. A refused line is named
+// and none of its frames runs.
+TEST(ReplayRunner, StepsAreWhatARealCounterCanGive) {
+  struct TCase {
+    std::int64_t Count;
+    const char* Step;
+  } const Cases[] = {
+      {5, "0"},    {3, "0.02"}, {9, "1e11"},  {10, "1e11"}, {1, "9.2e11"},
+      {1, "1e12"}, {0, "1e12"}, {1, "1e308"}, {1, "-0.02"}, {2, "-1e-9"},
+  };
+  const long double Largest = static_cast<long double>(std::numeric_limits<std::int64_t>::max());
+  for (const TCase& C : Cases) {
+    const std::string Line = std::to_string(C.Count) + " " + C.Step + " -";
+    SCOPED_TRACE(Line);
+    TReplay R;
+    RunScript(R, "1 0.02 ENTER\n");
+    const std::int64_t Before = R.Host().Counter();
+    const long double Seconds = std::strtold(C.Step, nullptr);
+    const long double Ticks = std::round(Seconds * ReplayTicksPerSecond);
+    const bool Fits = Seconds >= 0 && Ticks < Largest && C.Count * Ticks <= Largest - Before;
+
+    std::string Error;
+    const auto Lines = R.RunText("# then\n" + Line + "\n", &Error);
+    if (Fits) {
+      EXPECT_EQ(Error, "");
+      EXPECT_EQ(R.Frames(), 1 + C.Count);
+      EXPECT_EQ(R.Host().Counter(), Before + C.Count * static_cast<std::int64_t>(Ticks));
+    } else {
+      EXPECT_EQ(Error.rfind("line 2: ", 0), 0u) << Error;
+      EXPECT_TRUE(Lines.empty());
+      EXPECT_EQ(R.Frames(), 1);
+      EXPECT_EQ(R.Host().Counter(), Before);
+    }
+  }
 }
 
 // In the corridor the car's hum is set in every frame, moving or not; the

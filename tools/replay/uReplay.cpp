@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <sstream>
 
@@ -26,6 +27,13 @@ bool TReplay::RunLine(std::string_view AText, std::string& AJson, std::string& A
     case skFrames:
       break;
   }
+  // The counter starts at 0 and only grows; it must still hold the end.
+  const std::int64_t Room = std::numeric_limits<std::int64_t>::max() - FHost.Counter();
+  if (Line.Ticks > 0 && Line.Count > Room / Line.Ticks) {
+    AError = std::to_string(Line.Count) + " frames of this step take the counter beyond its range";
+    return false;
+  }
+
   FHost.ReleaseAllKeys();
   for (const int Key : Line.Keys) FHost.SetKey(Key, true);
   FLineCalls = FRecorder.Calls().size();

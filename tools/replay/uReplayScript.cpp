@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/uVirtualKeys.h"
+#include "tools/cli/uToolIO.h"
 
 namespace {
 
@@ -19,9 +20,10 @@ constexpr TKeyName KeyNames[] = {
     {"ENTER", VK_RETURN}, {"ESC", VK_ESCAPE},
 };
 
-bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\r'; }
+// The first tick count the 64-bit counter cannot hold.
+constexpr double CounterLimit = 9223372036854775808.0;  // 2^63
 
-std::string Quoted(std::string_view AWord) { return "\"" + std::string(AWord) + "\""; }
+bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\r'; }
 
 std::vector<std::string_view> SplitWords(std::string_view ALine) {
   std::vector<std::string_view> Words;
@@ -56,7 +58,7 @@ bool ParseKeys(std::string_view AText, std::vector<int>& AKeys, std::string& AEr
       }
     }
     if (!Known) {
-      AError = "unknown key " + Quoted(Name);
+      AError = "unknown key " + QuotedWord(Name);
       return false;
     }
     if (Plus == std::string_view::npos) return true;
@@ -67,10 +69,19 @@ bool ParseKeys(std::string_view AText, std::vector<int>& AKeys, std::string& AEr
 bool ParseStep(std::string_view AText, std::int64_t& ATicks, std::string& AError) {
   double Seconds = 0;
   if (!ParseNumber(AText, Seconds) || !std::isfinite(Seconds)) {
-    AError = "time step " + Quoted(AText) + " is not a number";
+    AError = "time step " + QuotedWord(AText) + " is not a number";
     return false;
   }
-  ATicks = static_cast<std::int64_t>(std::llround(Seconds * ReplayTicksPerSecond));
+  if (Seconds < 0) {
+    AError = "time step " + QuotedWord(AText) + " is negative: a clock never runs back";
+    return false;
+  }
+  const double Ticks = std::round(Seconds * ReplayTicksPerSecond);
+  if (!(Ticks < CounterLimit)) {
+    AError = "time step " + QuotedWord(AText) + " is beyond the counter's range";
+    return false;
+  }
+  ATicks = static_cast<std::int64_t>(Ticks);
   return true;
 }
 
@@ -96,7 +107,7 @@ bool ParseScriptLine(std::string_view AText, TScriptLine& ALine, std::string& AE
     return false;
   }
   if (!ParseNumber(Words[0], ALine.Count) || ALine.Count < 0) {
-    AError = "frame count " + Quoted(Words[0]) + " is not a whole number";
+    AError = "frame count " + QuotedWord(Words[0]) + " is not a whole number";
     return false;
   }
   if (!ParseStep(Words[1], ALine.Ticks, AError)) return false;

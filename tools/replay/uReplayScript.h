@@ -5,6 +5,7 @@
 //                              "-" or names joined by "+" from LEFT RIGHT UP
 //                              DOWN A D W S SPACE CTRL TAB P ENTER ESC
 //   focus on | focus off       the main window has or lacks the focus
+// A step is what a real counter can give: never negative.
 #pragma once
 
 #include <cstdint>
