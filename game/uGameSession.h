@@ -40,7 +40,7 @@ class TKVSession {
   void SetSoundSink(TSoundTriggers* ASink);
   // Puts ATap in front of the sink, to see every trigger before it passes it
   // on; nullptr takes the tap out. It stays in front when the sink changes,
-  // so it must live as long as it is in place.
+  // and the session never calls on it but to pass a trigger.
   void SetSoundTap(TSoundTap* ATap);
 
   // The session's fields are a plain record of the run: the screens, the

@@ -65,11 +65,14 @@ inline constinit TSilentSound SilentSound;
 // Sees every trigger before the sink does and passes it on to it.
 class TSoundTap : public TSoundTriggers {
  public:
-  void PassTo(TSoundTriggers& ANext) { FNext = &ANext; }
+  // ASink: the field in which the tap's owner keeps its sink, read at each
+  // call, so the owner may change the sink without calling on the tap.
+  void PassTo(TSoundTriggers* const* ASink) { FSink = ASink; }
 
  protected:
-  TSoundTriggers& Next() const { return *FNext; }
+  TSoundTriggers& Next() const { return **FSink; }
 
  private:
-  TSoundTriggers* FNext = &SilentSound;
+  static constexpr TSoundTriggers* NoSink = &SilentSound;
+  TSoundTriggers* const* FSink = &NoSink;
 };

@@ -98,6 +98,8 @@ bool Silent(TSoundEngine& AEngine) {
   return true;
 }
 
+// The tap is made after the window, so it is gone before the window frees
+// its engine: freeing the engine must not call on it.
 TEST(SoundRoute, ATapPutInBeforeTheWindowIsMadeStaysInFrontOfItsEngine) {
   TScriptedHost Host;
   TForm1 Form(Host);
