@@ -6,7 +6,9 @@
 #include <iostream>
 #include <system_error>
 
-#if __has_include(<unistd.h>)
+// Where there are file descriptors a closed standard stream can be told and
+// filled; elsewhere the streams are taken as the system gives them.
+#if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
 #include <unistd.h>
 #define KV_POSIX_STREAMS 1
