@@ -14,7 +14,7 @@ void TForm1::FormCreate() {
   FHost.QueryPerformanceFrequency(FFreq);
   FHost.QueryPerformanceCounter(FLastTick);
   FSoundEngine = std::make_unique<TSoundEngine>();
-  FSound = FSoundEngine.get();
+  SetSoundSink(FSoundEngine.get());
   FState = gsAttract;
   BuildFacility(FRooms, FPieces);
   FIdleAttached = true;
@@ -23,7 +23,7 @@ void TForm1::FormCreate() {
 void TForm1::FormDestroy() {
   FIdleAttached = false;
   // Taken out of its field before it is freed.
-  FSound = nullptr;
+  SetSoundSink(nullptr);
   FSoundEngine.reset();
 }
 

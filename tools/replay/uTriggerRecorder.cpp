@@ -1,0 +1,48 @@
+// uTriggerRecorder -- each call written down, then passed on.
+#include "tools/replay/uTriggerRecorder.h"
+
+#include <charconv>
+
+void TTriggerRecorder::Add(std::string AText, bool ARepeats) {
+  FCalls.push_back({FFrames, std::move(AText), ARepeats});
+}
+
+void TTriggerRecorder::PlayStep() {
+  Add("PlayStep");
+  Next().PlayStep();
+}
+
+void TTriggerRecorder::PlayJump() {
+  Add("PlayJump");
+  Next().PlayJump();
+}
+
+void TTriggerRecorder::PlayPlasma() {
+  Add("PlayPlasma");
+  Next().PlayPlasma();
+}
+
+void TTriggerRecorder::PlayZapDeath() {
+  Add("PlayZapDeath");
+  Next().PlayZapDeath();
+}
+
+void TTriggerRecorder::PlayBeep(double AFreq) {
+  // The shortest text that reads back to the same frequency.
+  char Text[48];
+  const auto [End, Ec] = std::to_chars(Text, Text + sizeof Text, AFreq);
+  (void)Ec;
+  Add("PlayBeep(" + std::string(Text, End) + ")");
+  Next().PlayBeep(AFreq);
+}
+
+void TTriggerRecorder::SetElevatorHum(bool AActive) {
+  Add(AActive ? "SetElevatorHum(true)" : "SetElevatorHum(false)", AActive == FHumOn);
+  FHumOn = AActive;
+  Next().SetElevatorHum(AActive);
+}
+
+void TTriggerRecorder::Speak(TSpeechPhrase APhrase) {
+  Add("Speak(" + std::string(PhraseName(APhrase)) + ")");
+  Next().Speak(APhrase);
+}
