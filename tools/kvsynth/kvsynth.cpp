@@ -20,6 +20,7 @@
 #endif
 
 #include "sound/uSoundEngine.h"
+#include "tools/cli/uNumberText.h"
 #include "tools/cli/uToolIO.h"
 
 namespace {
@@ -50,8 +51,7 @@ bool RunCommand(TSoundEngine& AEngine, const std::string& ALine, std::string& AE
     if (NoArgs()) AEngine.PlayZapDeath();
   } else if (Command == "PlayBeep") {
     double Freq = 0;
-    auto [Ptr, Ec] = std::from_chars(Arg.data(), Arg.data() + Arg.size(), Freq);
-    if (!HasArg || Ec != std::errc() || Ptr != Arg.data() + Arg.size() || !std::isfinite(Freq)) {
+    if (!HasArg || !ParseDouble(Arg, Freq) || !std::isfinite(Freq)) {
       AError = "PlayBeep needs a frequency in Hz";
       return false;
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/uVirtualKeys.h"
+#include "tools/cli/uNumberText.h"
 #include "tools/cli/uToolIO.h"
 
 namespace {
@@ -37,12 +38,13 @@ std::vector<std::string_view> SplitWords(std::string_view ALine) {
   return Words;
 }
 
-template <typename T>
-bool ParseNumber(std::string_view AText, T& AValue) {
+template <typename TInteger>
+bool ParseNumber(std::string_view AText, TInteger& AValue) {
   const char* End = AText.data() + AText.size();
   auto [Ptr, Ec] = std::from_chars(AText.data(), End, AValue);
   return Ec == std::errc() && Ptr == End;
 }
+bool ParseNumber(std::string_view AText, double& AValue) { return ParseDouble(AText, AValue); }
 
 bool ParseKeys(std::string_view AText, std::vector<int>& AKeys, std::string& AError) {
   if (AText == "-") return true;

@@ -2,13 +2,14 @@
 // record: each row a name and how its value is written.
 #include "tools/replay/uReplayState.h"
 
-#include <charconv>
 #include <concepts>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string_view>
 #include <type_traits>
+
+#include "tools/cli/uNumberText.h"
 
 namespace {
 
@@ -41,12 +42,7 @@ void AppendValue(std::string& AOut, const char (&AText)[N]) {
 }
 
 // Shortest text that reads back to the same double.
-void AppendValue(std::string& AOut, double AValue) {
-  char Text[32];
-  const auto [End, Ec] = std::to_chars(Text, Text + sizeof Text, AValue);
-  (void)Ec;
-  AOut.append(Text, End);
-}
+void AppendValue(std::string& AOut, double AValue) { AppendShortest(AOut, AValue); }
 
 void AppendValue(std::string& AOut, bool AValue) { AOut += AValue ? "true" : "false"; }
 

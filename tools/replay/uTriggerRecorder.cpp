@@ -1,7 +1,7 @@
 // uTriggerRecorder -- each call written down, then passed on.
 #include "tools/replay/uTriggerRecorder.h"
 
-#include <charconv>
+#include "tools/cli/uNumberText.h"
 
 void TTriggerRecorder::Add(std::string AText, bool ARepeats) {
   FCalls.push_back({FFrames, std::move(AText), ARepeats});
@@ -29,10 +29,9 @@ void TTriggerRecorder::PlayZapDeath() {
 
 void TTriggerRecorder::PlayBeep(double AFreq) {
   // The shortest text that reads back to the same frequency.
-  char Text[48];
-  const auto [End, Ec] = std::to_chars(Text, Text + sizeof Text, AFreq);
-  (void)Ec;
-  Add("PlayBeep(" + std::string(Text, End) + ")");
+  std::string Entry = "PlayBeep(";
+  AppendShortest(Entry, AFreq);
+  Add(Entry + ")");
   Next().PlayBeep(AFreq);
 }
 
