@@ -26,7 +26,7 @@ struct TOption {
   std::string TOptions::*Field;
   std::string_view Help;
 };
-constexpr TOption Options[] = {
+constexpr TOption KnownOptions[] = {
     {"--sound", "FILE", &TOptions::Sound,
      "write the engine's output as raw signed 16-bit little-endian mono at 22050 Hz"},
 };
@@ -38,7 +38,7 @@ void PrintUsage(std::ostream& AOut) {
   auto Row = [&](const std::string& AUse, std::string_view AHelp) {
     AOut << "  " << std::left << std::setw(14) << AUse << AHelp << '\n';
   };
-  for (const TOption& O : Options) Row(std::string(O.Name) + " " + std::string(O.Value), O.Help);
+  for (const TOption& O : KnownOptions) Row(std::string(O.Name) + " " + std::string(O.Value), O.Help);
   Row("--help", "print this and exit");
 }
 
@@ -57,7 +57,7 @@ int ReadArguments(int argc, char** argv, TOptions& AOptions) {
       return FlushStandardOutput() ? 0 : Fail("cannot write standard output", 1);
     }
     const TOption* Option = nullptr;
-    for (const TOption& O : Options)
+    for (const TOption& O : KnownOptions)
       if (O.Name == Arg) Option = &O;
     if (Option) {
       if (i + 1 == argc) return Fail(std::string(Arg) + " needs a value (--help tells more)", 2);
