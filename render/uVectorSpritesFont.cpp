@@ -16,13 +16,16 @@ struct TGlyph {
   std::uint16_t Mask;
 };
 
+// The question mark is the seven-segment one (top, upper right, middle,
+// lower left): a missing piece's cell must not look empty.
 constexpr TGlyph Glyphs[] = {
     {u'!', 0x0080}, {u'-', 0x0040}, {u'/', 0x0200}, {u'0', 0x003F}, {u'1', 0x0006}, {u'2', 0x005B},
     {u'3', 0x004F}, {u'4', 0x0066}, {u'5', 0x006D}, {u'6', 0x007D}, {u'7', 0x0007}, {u'8', 0x007F},
-    {u'9', 0x006F}, {u'A', 0x0077}, {u'B', 0x007F}, {u'C', 0x0039}, {u'D', 0x003F}, {u'E', 0x0079},
-    {u'F', 0x0071}, {u'G', 0x007D}, {u'H', 0x0076}, {u'I', 0x0080}, {u'K', 0x1830}, {u'L', 0x0038},
-    {u'M', 0x00B7}, {u'N', 0x0136}, {u'O', 0x003F}, {u'P', 0x0073}, {u'R', 0x0473}, {u'S', 0x006D},
-    {u'T', 0x0081}, {u'U', 0x003E}, {u'V', 0x0222}, {u'W', 0x00BE}, {u'Y', 0x006E}, {u'Z', 0x0209},
+    {u'9', 0x006F}, {u'?', 0x0053}, {u'A', 0x0077}, {u'B', 0x007F}, {u'C', 0x0039}, {u'D', 0x003F},
+    {u'E', 0x0079}, {u'F', 0x0071}, {u'G', 0x007D}, {u'H', 0x0076}, {u'I', 0x0080}, {u'K', 0x1830},
+    {u'L', 0x0038}, {u'M', 0x00B7}, {u'N', 0x0136}, {u'O', 0x003F}, {u'P', 0x0073}, {u'R', 0x0473},
+    {u'S', 0x006D}, {u'T', 0x0081}, {u'U', 0x003E}, {u'V', 0x0222}, {u'W', 0x00BE}, {u'Y', 0x006E},
+    {u'Z', 0x0209},
 };
 
 // Every glyph lies below code 128, so one small table answers each lookup.
