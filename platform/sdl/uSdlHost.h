@@ -2,9 +2,16 @@
 // keyboard state by key meaning, the main window's focus.
 #pragma once
 
+#include <string_view>
+
 #include "platform/uHost.h"
 
 struct SDL_Window;
+
+// A locale's decimal separator (its UTF-8 text) as the one Latin-1
+// character the screens draw with: a space, the font's gap, where Latin-1
+// has no such character; the full stop for an empty one.
+char LatinDecimalSeparator(std::string_view ARadix);
 
 class TSdlHost : public THost {
  public:
@@ -14,6 +21,9 @@ class TSdlHost : public THost {
   void Sleep(std::uint32_t AMilliseconds) override;
   bool Focused() override;
   void Close() override { FCloseRequested = true; }
+  // From the user's numeric locale, without making it the program's own:
+  // nothing else the program prints follows the locale.
+  char DecimalSeparator() override;
 
   // The window whose focus counts; none yet means no focus.
   void SetMainWindow(SDL_Window* AWindow) { FWindow = AWindow; }

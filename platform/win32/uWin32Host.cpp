@@ -23,3 +23,11 @@ bool TWin32Host::Focused() { return FWindow != nullptr && ::GetForegroundWindow(
 void TWin32Host::Close() {
   if (FWindow != nullptr) ::PostMessageW(FWindow, WM_CLOSE, 0, 0);
 }
+
+char TWin32Host::DecimalSeparator() {
+  wchar_t Text[8] = {};
+  if (::GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, Text, 8) <= 1) return '.';
+  // One Latin-1 character for the font; beyond Latin-1 the font has no
+  // glyph either, so a space, its gap, says the same.
+  return Text[1] == L'\0' && Text[0] <= 0xFF ? static_cast<char>(Text[0]) : ' ';
+}

@@ -19,6 +19,8 @@ class TWin32Host : public THost {
   bool Focused() override;
   // Posts WM_CLOSE: the window closes when the message loop next runs.
   void Close() override;
+  // The user's own setting (the Region settings), not the program's.
+  char DecimalSeparator() override;
 
   // The main window the focus test and Close speak of; none at first.
   void SetWindow(HWND AWindow) { FWindow = AWindow; }
