@@ -11,6 +11,8 @@ bool IsKeyDown(THost& AHost, int AKey) {
 }
 
 void TForm1::FormCreate() {
+  FBackBuffer = std::make_unique<TBitmap>(BackBufferWidth, BackBufferHeight);
+  FDecimalSeparator = FHost.DecimalSeparator();
   FHost.QueryPerformanceFrequency(FFreq);
   FHost.QueryPerformanceCounter(FLastTick);
   FSoundEngine = std::make_unique<TSoundEngine>();
@@ -25,6 +27,7 @@ void TForm1::FormDestroy() {
   // Taken out of its field before it is freed.
   SetSoundSink(nullptr);
   FSoundEngine.reset();
+  FBackBuffer.reset();
 }
 
 void TForm1::AppIdle(bool& Done) {

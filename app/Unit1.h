@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "game/uGameSession.h"
 #include "platform/uHost.h"
+#include "render/uScreens.h"
 #include "sound/uSoundEngine.h"
 
 // True when the most significant bit of the key's 16-bit state is set.
@@ -17,16 +17,16 @@ bool IsKeyDown(THost& AHost, int AKey);
 
 constexpr double MaxFrameStep = 0.05;
 
-class TForm1 : public TKVSession {
+class TForm1 : public TKVScreens {
  public:
   explicit TForm1(THost& AHost) : FHost(AHost) {}
   ~TForm1() { FormDestroy(); }
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
 
-  // Window creation: clock, sound engine, title state, facility.
+  // Window creation: back buffer, clock, sound engine, title state, facility.
   void FormCreate();
-  // Frees the engine; safe to call twice.
+  // Frees the engine, then the back buffer; safe to call twice.
   void FormDestroy();
 
   // One frame. Done is always set to false: call again at once.
@@ -39,8 +39,7 @@ class TForm1 : public TKVSession {
   std::int64_t FFreq = 0;
 
  private:
-  // The screens and the window's presentation attach here.
-  void RenderFrame() {}
+  // The window's presentation attaches here.
   void PresentFrame() {}
 
   THost& FHost;
