@@ -3,6 +3,7 @@
 // wrong (a malformed line, an input it cannot read, an output that fails)
 // ends it with one line on standard error and a non-zero status.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
@@ -11,12 +12,16 @@
 
 #include "tools/cli/uToolIO.h"
 #include "tools/replay/uReplay.h"
+#if KV_REPLAY_FRAMES
+#include "platform/sdl/uPngWriter.h"
+#endif
 
 namespace {
 
 struct TOptions {
   std::string Script = "-";  // "-": standard input
   std::string Sound;         // empty: no sound file
+  std::string Frames;        // empty: no pictures
 };
 
 // Every option takes one value, which goes into its field.
@@ -29,7 +34,26 @@ struct TOption {
 constexpr TOption KnownOptions[] = {
     {"--sound", "FILE", &TOptions::Sound,
      "write the engine's output as raw signed 16-bit little-endian mono at 22050 Hz"},
+#if KV_REPLAY_FRAMES
+    {"--frames", "DIR", &TOptions::Frames,
+     "after each frames line, the frame as drawn to DIR/line-NNNN.png (NNNN the line's number)"},
+#endif
 };
+
+// The frame as drawn after line ANumber, as ADir/line-NNNN.png. False with
+// AError set when it cannot be written.
+bool SaveFrame(TReplay& AReplay, const std::string& ADir, int ANumber, std::string& AError) {
+#if KV_REPLAY_FRAMES
+  char Name[32];
+  std::snprintf(Name, sizeof Name, "/line-%04d.png", ANumber);
+  if (SavePng(*AReplay.Form().FBackBuffer, ADir + Name)) return true;
+  AError = "cannot write " + QuotedWord(ADir + Name);
+#else
+  (void)AReplay, (void)ADir, (void)ANumber;
+  AError = "this build writes no pictures";
+#endif
+  return false;
+}
 
 void PrintUsage(std::ostream& AOut) {
   AOut << "usage: kvreplay [OPTION VALUE]... [SCRIPT]\n"
@@ -99,12 +123,22 @@ int main(int argc, char** argv) {
     if (!Sound) return Fail("cannot write " + QuotedWord(Options.Sound), 2);
   }
 
+  if (!Options.Frames.empty()) {
+    std::error_code Ignored;  // a folder that cannot be made fails at its first picture
+    std::filesystem::create_directories(Options.Frames, Ignored);
+  }
+
   TReplay Replay;
   if (Sound.is_open()) Replay.WriteSoundTo(&Sound);
-  // After each frames line: its state to standard output. A failed output
-  // ends the run at once.
-  auto AfterLine = [&](int, std::string_view, std::string_view AJson) {
-    if (!AJson.empty()) std::cout << AJson << '\n';
+  // After each frames line: its state to standard output, and the frame as
+  // drawn when asked. A failed output ends the run at once.
+  std::string FrameFailed;
+  auto AfterLine = [&](int ANumber, std::string_view, std::string_view AJson) {
+    if (!AJson.empty()) {
+      std::cout << AJson << '\n';
+      if (!Options.Frames.empty() && !SaveFrame(Replay, Options.Frames, ANumber, FrameFailed))
+        return false;
+    }
     Replay.ClearSounds();
     return std::cout.good() && (!Sound.is_open() || Sound.good());
   };
@@ -117,6 +151,7 @@ int main(int argc, char** argv) {
     Sound.close();
     if (!Sound) return Fail("cannot write " + QuotedWord(Options.Sound), 1);
   }
+  if (!FrameFailed.empty()) return Fail(FrameFailed, 1);
   if (!Played) return Fail(Error, 1);
   if (Script.bad() || (FromInput && std::ferror(stdin)))
     return Fail(
