@@ -1,11 +1,14 @@
 // kvreplay as a program: its script format, its errors, its JSON line and
 // its sound output, checked against the same game run in-process.
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/sdl/uPngWriter.h"
+#include "tests/render/uRenderTestKit.h"
 #include "tests/tools/uToolTest.h"
 #include "tests/uReplayTest.h"
 
@@ -177,6 +180,44 @@ TEST_F(KvReplay, SoundHoldsWholeBlocksUpToTheGameTime) {
   EXPECT_EQ(Actual.str(), Expected.str());
   // The start phrase is in there: not all silence.
   EXPECT_NE(Actual.str().find_first_not_of('\0'), std::string::npos);
+}
+
+TEST_F(KvReplay, FramesWritesTheFrameAfterEachFramesLineByItsLineNumber) {
+  // Lines 2 and 5 run frames; the comment, the blank line and the focus
+  // line still count.
+  const std::string Script = "# in through the left door\n1 0.02 ENTER\n\nfocus on\n60 0.02 LEFT\n";
+  const TRun Out = Run(Script, "--frames frames --sound sound.raw");
+  ASSERT_EQ(Out.ExitCode, 0) << Out.Errors;
+  ASSERT_EQ(Out.Lines.size(), 2u);  // the JSON lines as ever
+  EXPECT_GT(fs::file_size(Dir / "sound.raw"), 0u);
+  std::vector<std::string> Names;
+  for (const auto& E : fs::directory_iterator(Dir / "frames")) Names.push_back(E.path().filename());
+  std::sort(Names.begin(), Names.end());
+  EXPECT_EQ(Names, (std::vector<std::string>{"line-0002.png", "line-0005.png"}));
+
+  // Each is the frame the same script leaves in-process at that line.
+  TReplay R;
+  RunScript(R, "1 0.02 ENTER\n");
+  TBitmap First;
+  ASSERT_TRUE(LoadPng((Dir / "frames" / "line-0002.png").string(), First));
+  EXPECT_EQ(First.Width(), 1024);
+  EXPECT_EQ(First.Height(), 768);
+  EXPECT_TRUE(KvTest::SamePixels(First, *R.Form().FBackBuffer));
+  RunScript(R, "60 0.02 LEFT\n");
+  ASSERT_EQ(R.Form().FState, gsRoom);
+  TBitmap Last;
+  ASSERT_TRUE(LoadPng((Dir / "frames" / "line-0005.png").string(), Last));
+  EXPECT_TRUE(KvTest::SamePixels(Last, *R.Form().FBackBuffer));
+  EXPECT_FALSE(KvTest::SamePixels(First, Last));
+}
+
+TEST_F(KvReplay, AFrameThatCannotBeWrittenEndsTheRun) {
+  WriteAll(Dir / "in-the-way", "a file, not a folder");
+  const TRun Out = Run("1 0.02 -\n2 0.02 -\n", "--frames in-the-way");
+  EXPECT_EQ(Out.ExitCode, 1);
+  EXPECT_EQ(Out.Lines.size(), 1u);  // the first line's state, then the stop
+  EXPECT_NE(Out.Errors.find("cannot write"), std::string::npos) << Out.Errors;
+  EXPECT_NE(Out.Errors.find("line-0001.png"), std::string::npos) << Out.Errors;
 }
 
 }  // namespace
