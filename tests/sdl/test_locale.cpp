@@ -11,7 +11,21 @@
 
 #include "platform/sdl/uSdlHost.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
+
+// The C library keeps the search list it builds from LOCPATH for each
+// lookup and never frees it; the leak checker is told to look away for the
+// one lookup that needs LOCPATH, and only for that.
+struct TLocpathLookup {
+#if defined(__SANITIZE_ADDRESS__)
+  TLocpathLookup() { __lsan_disable(); }
+  ~TLocpathLookup() { __lsan_enable(); }
+#endif
+};
 
 namespace fs = std::filesystem;
 
@@ -56,7 +70,11 @@ class UserLocale : public ::testing::Test {
 TEST_F(UserLocale, TheHostReadsTheCommaAndTheProgramKeepsItsFullStop) {
   ASSERT_TRUE(Built) << "localedef could not build de_DE (Debian package: locales)";
   ::setenv("LC_ALL", "de_DE.UTF-8", 1);
-  EXPECT_EQ(Host.DecimalSeparator(), ',');
+  {
+    [[maybe_unused]] const TLocpathLookup Lookup;
+    EXPECT_EQ(Host.DecimalSeparator(), ',');
+  }
+  ::unsetenv("LOCPATH");
   // Nothing else follows the user's locale.
   EXPECT_STREQ(std::localeconv()->decimal_point, ".");
   char Text[16];
