@@ -3,20 +3,30 @@
 #   ./dev.sh play      install what is missing, build, start the game
 #   ./dev.sh test      install what is missing, build, run the test suite
 #   ./dev.sh sanitize  the test suite built with ASan and UBSan
-#   ./dev.sh bench     build and run the benchmarks
+#   ./dev.sh bench     build and run the benchmarks (--brief: each once, briefly)
+#   ./dev.sh windows   install mingw-w64 and Wine, cross-build korvandel.exe and its zip
+#   ./dev.sh windows-test  the Windows build of the tests, run under Wine
+#   ./dev.sh web       install Emscripten, build the game for the browser into build-web/site
+#   ./dev.sh web-test  the browser build of the tests, run under Node
+#   ./dev.sh serve     serve build-web/site on this machine and print its address
+#
+# Each build type has a folder of its own (build, build-asan, build-release, build-win, build-web),
+# so the commands can run in any order without undoing each other.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
-install_missing() {
-  local missing=()
-  while read -r pkg; do
-    [[ -z "$pkg" || "$pkg" == \#* ]] && continue
-    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
-      missing+=("$pkg")
-    fi
-  done < tools/debian-packages.txt
+install_missing() {  # install_missing [LIST...]; tools/debian-packages.txt by default
+  local missing=() list
+  for list in "${@:-tools/debian-packages.txt}"; do
+    while read -r pkg; do
+      [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+      if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$pkg")
+      fi
+    done < "$list"
+  done
   [[ ${#missing[@]} -eq 0 ]] && return 0
   echo "Installing: ${missing[*]}"
   local sudo=""
@@ -27,8 +37,24 @@ install_missing() {
 
 build() {  # build DIR [cmake options...]
   local dir=$1; shift
-  cmake -S . -B "$dir" "$@" >/dev/null
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
+}
+
+build_windows() {  # build_windows [cmake options...]
+  build build-win -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" "$@"
+}
+
+# Debian's Emscripten works offline with its own read-only cache (so EM_CACHE
+# stays unset) and finds its JavaScript tools through NODE_PATH. emcmake
+# would run programs under node with flags node 20 refuses; ours turns off
+# fetch, which node 18 and 20 both have and the wasm loader trips over.
+build_web() {  # build_web [cmake options...]
+  export NODE_PATH=/usr/share/nodejs
+  unset EM_CACHE
+  emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
+    "-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch" "$@" >/dev/null
+  cmake --build build-web -j "$jobs"
 }
 
 case "${1:-}" in
@@ -55,11 +81,44 @@ case "${1:-}" in
     ;;
   bench)
     install_missing
-    build build -DCMAKE_BUILD_TYPE=Release
-    for b in build/bench/kvbench_*; do [[ -x "$b" ]] && "$b"; done
+    build build-release -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_TESTS=OFF
+    bench_args=()
+    if [[ "${2:-}" == "--brief" ]]; then bench_args=(--benchmark_min_time=0.001); fi
+    for b in build-release/bench/kvbench_*; do
+      [[ -x "$b" ]] && "$b" "${bench_args[@]}"
+    done
+    ;;
+  windows)
+    install_missing tools/debian-packages.txt tools/debian-packages-windows.txt
+    build_windows
+    echo "Built build-win/korvandel.exe and build-win/korvandel-*-win64.zip"
+    ;;
+  windows-test)
+    # The Windows tools are checked against a native build of the same tree.
+    install_missing tools/debian-packages.txt tools/debian-packages-windows.txt
+    build build
+    build_windows -DKV_NATIVE_BUILD_DIR="$PWD/build"
+    tools/wine/kvwine-session ctest --test-dir build-win --output-on-failure -j "$jobs"
+    ;;
+  web)
+    install_missing tools/debian-packages.txt tools/debian-packages-web.txt
+    build_web -DKV_BUILD_TESTS=OFF
+    echo "Built the page into build-web/site; ./dev.sh serve serves it."
+    ;;
+  web-test)
+    # The browser build's tools are checked against a native build of the same tree.
+    install_missing tools/debian-packages.txt tools/debian-packages-web.txt
+    build build
+    build_web -DKV_BUILD_TESTS=ON -DKV_NATIVE_BUILD_DIR="$PWD/build"
+    ctest --test-dir build-web --output-on-failure -j "$jobs"
+    ;;
+  serve)
+    install_missing tools/debian-packages-web.txt
+    [[ -f build-web/site/index.html ]] || { echo "No page yet: ./dev.sh web builds it."; exit 1; }
+    exec node tools/kvserve/kvserve.js build-web/site "${2:-8000}"
     ;;
   *)
-    sed -n '2,6p' "$0"
+    sed -n '2,11p' "$0"
     exit 2
     ;;
 esac

@@ -78,13 +78,13 @@ void TForm1::FormCreate() {
     // what PresentFrame hands it.
     FWindow->SetPosition(poScreenCenter);
   }
-  FBackBuffer = std::make_unique<TBitmap>();
-  FBackBuffer->SetSize(BackBufferWidth, BackBufferHeight);
+  FBackBuffer = std::make_unique<TBitmap>(BackBufferWidth, BackBufferHeight);
   FScreenBuffer = std::make_unique<TBitmap>();
+  FDecimalSeparator = FHost.DecimalSeparator();
   FHost.QueryPerformanceFrequency(FFreq);
   FHost.QueryPerformanceCounter(FLastTick);
   FSoundEngine = std::make_unique<TSoundEngine>();
-  FSound = FSoundEngine.get();
+  SetSoundSink(FSoundEngine.get());
   FState = gsAttract;
   BuildFacility(FRooms, FPieces);
   FIdleAttached = true;
@@ -97,7 +97,7 @@ void TForm1::FormDestroy() {
   FIdleAttached = false;
   if (FApplication != nullptr) FApplication->OnIdle = nullptr;
   // Each owned object is taken out of its field before it is freed.
-  FSound = nullptr;
+  SetSoundSink(nullptr);
   FSoundEngine.reset();
   std::unique_ptr<TBitmap> Screen = std::move(FScreenBuffer);
   Screen.reset();

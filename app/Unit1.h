@@ -1,7 +1,7 @@
 // Unit1 -- the main window's side of a run: the frame loop, keyboard
 // sampling, the presentation of each frame in the window, and the ownership
-// of the sound engine and the two bitmaps. It derives from the session so
-// that one object holds the whole run, and it reaches the operating system
+// of the sound engine and the two bitmaps. It derives from the session (by
+// way of its screens) so that one object holds the whole run, and it reaches the operating system
 // only through a THost, a TMainWindow and the TApplication, so the same
 // frame code runs in the program, in the replay tool and in tests.
 #pragma once
@@ -10,21 +10,17 @@
 #include <memory>
 #include <string_view>
 
-#include "game/uGameSession.h"
 #include "platform/uApplication.h"
 #include "platform/uHost.h"
 #include "platform/uMainWindow.h"
 #include "raster/uCanvas.h"
+#include "render/uScreens.h"
 #include "sound/uSoundEngine.h"
 
 // True when the most significant bit of the key's 16-bit state is set.
 bool IsKeyDown(THost& AHost, int AKey);
 
 constexpr double MaxFrameStep = 0.05;
-
-// The frame the screens draw, in logical pixels.
-constexpr int BackBufferWidth = 1024;
-constexpr int BackBufferHeight = 768;
 
 // Where the frame goes in a client area of that size: as large as fits with
 // its aspect ratio kept, centred, each edge rounded with halves to even.
@@ -35,7 +31,7 @@ TRect FrameDestRect(int AClientWidth, int AClientHeight);
 inline constexpr std::string_view FormCaption =
     "KORVANDEL - every line drawn and every sound made while you play";
 
-class TForm1 : public TKVSession {
+class TForm1 : public TKVScreens {
  public:
   // A run with no window: the frame loop alone, as the replay tool drives it.
   explicit TForm1(THost& AHost) : FHost(AHost) {}
@@ -70,14 +66,11 @@ class TForm1 : public TKVSession {
   std::int64_t FLastTick = 0;
   std::int64_t FFreq = 0;
 
-  // The frame as drawn (1024 by 768, fixed) and the window's picture (the
-  // client size, re-sized only when that changes).
-  std::unique_ptr<TBitmap> FBackBuffer;
+  // The window's picture: the client size, re-sized only when that
+  // changes. (The frame as drawn, FBackBuffer, belongs to the screens.)
   std::unique_ptr<TBitmap> FScreenBuffer;
 
  private:
-  // The screens attach here.
-  void RenderFrame() {}
   void PresentFrame();
 
   THost& FHost;

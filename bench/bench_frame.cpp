@@ -1,5 +1,6 @@
-// The cost of one frame of rules, no drawing: the corridor with the car
-// moving, and a room with the agent walking and its robots patrolling.
+// The cost of one whole frame, the rules and the drawing of it into the back
+// buffer: the corridor with the car moving, and a room with the agent
+// walking and its robots patrolling.
 #include <benchmark/benchmark.h>
 
 #include "app/Unit1.h"

@@ -1,6 +1,9 @@
 # Installing the game where a Linux desktop finds it (the program, its
 # desktop entry, its icon in every size in the hicolor theme), and CPack's
 # Debian package of the same.
+if(NOT TARGET kv_platform OR WIN32 OR EMSCRIPTEN)
+  return()
+endif()
 include(GNUInstallDirs)
 
 install(TARGETS korvandel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

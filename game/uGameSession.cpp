@@ -44,6 +44,18 @@ void TKVSession::UpdateGame(double ADeltaTime) {
   }
 }
 
+void TKVSession::SetSoundSink(TSoundTriggers* ASink) {
+  FSoundSink = ASink ? ASink : &SilentSound;
+  // A tap reads the sink from its field; only without one does FSound change.
+  if (!FSoundTap) FSound = FSoundSink;
+}
+
+void TKVSession::SetSoundTap(TSoundTap* ATap) {
+  FSoundTap = ATap;
+  if (FSoundTap) FSoundTap->PassTo(&FSoundSink);
+  FSound = FSoundTap ? static_cast<TSoundTriggers*>(FSoundTap) : FSoundSink;
+}
+
 void TKVSession::StartNewGame() {
   FScore = 0;
   FTimeLeftSeconds = MissionSeconds;

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "sound/uSoundTriggers.h"
+#include "world/uLevelData.h"  // MasterLockName
 #include "world/uTypesAndConfig.h"
 
 // The corridor car's three stops, top to bottom; stop k serves rooms 2k
@@ -19,7 +20,6 @@
 constexpr double LiftStops[3] = {250, 430, 610};
 
 constexpr double MissionSeconds = 21600;  // six in-game hours
-constexpr std::string_view MasterLockName = "ORVIK MASTER LOCK";
 
 class TKVSession {
  public:
@@ -36,10 +36,17 @@ class TKVSession {
   std::int32_t CountFoundPieces() const;
   bool AllPiecesAligned() const;
 
+  // Where the triggers end: the engine, or silence (nullptr) while there is none.
+  void SetSoundSink(TSoundTriggers* ASink);
+  // Puts ATap in front of the sink, to see every trigger before it passes it
+  // on; nullptr takes the tap out. It stays in front when the sink changes,
+  // and the session never calls on it but to pass a trigger.
+  void SetSoundTap(TSoundTap* ATap);
+
   // The session's fields are a plain record of the run: the screens, the
   // replay tool and the tests read them directly.
-  double FGameTime = 0;  // the animation clock; never reset
-  TSoundTriggers* FSound = nullptr;
+  double FGameTime = 0;                   // the animation clock; never reset
+  TSoundTriggers* FSound = &SilentSound;  // the rules' triggers: the tap, else the sink
   TKVGameState FState = gsAttract;
   double FTimeLeftSeconds = 0;
   std::int32_t FScore = 0;
@@ -86,4 +93,7 @@ class TKVSession {
 
   void CompleteSearch(TRoomData& ARoom, TFurniture& AItem);
   void TryMasterLock();
+
+  TSoundTriggers* FSoundSink = &SilentSound;
+  TSoundTap* FSoundTap = nullptr;
 };

@@ -138,8 +138,7 @@ void TKVSession::TryMasterLock() {
   }
   const int Aligned = static_cast<int>(std::count_if(FPieces.begin(), FPieces.end(), IsAligned));
   char Text[64];
-  std::snprintf(Text, sizeof Text, "ACCESS DENIED! PUZZLES ALIGNED: %d / %d", Aligned,
-                PieceCount);
+  std::snprintf(Text, sizeof Text, "ACCESS DENIED! PUZZLES ALIGNED: %d / %d", Aligned, PieceCount);
   ShowBanner(Text, 1.6);
 }
 
@@ -291,7 +290,7 @@ bool TKVSession::RobotStep(TRoomData& ARoom, double ADeltaTime) {
 
     const double Dy = FAY - R.Y;
     if (R.State == rsPatrolling) {
-      if (R.Kind == 2 && std::fabs(Dy) < TurnHeight) R.Dir = R.X < FAX ? +1 : -1;
+      if (R.Kind == rkHunter && std::fabs(Dy) < TurnHeight) R.Dir = R.X < FAX ? +1 : -1;
       R.X += R.Dir * R.Speed * ADeltaTime;
       if (R.X <= R.MinX) {
         R.X = R.MinX;
@@ -302,7 +301,7 @@ bool TKVSession::RobotStep(TRoomData& ARoom, double ADeltaTime) {
       }
       const double Dx = FAX - R.X;
       const double Ahead = Dx * R.Dir;
-      if ((R.Kind == 1 || R.Kind == 2) && std::fabs(Dy) < FireHeight &&
+      if ((R.Kind == rkGunner || R.Kind == rkHunter) && std::fabs(Dy) < FireHeight &&
           Ahead > FireMinAhead && std::fabs(Dx) < FireMaxDistance) {
         R.State = rsFiring;
         R.FireTimer = ShotSeconds;

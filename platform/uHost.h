@@ -25,4 +25,9 @@ class THost {
   // Ask the main window to close; the program ends when the host's event
   // loop next runs.
   virtual void Close() = 0;
+
+  // The user's decimal separator for numbers on screen, as one Latin-1
+  // character, read once at start-up. A host that knows no locale keeps
+  // the full stop.
+  virtual char DecimalSeparator() { return '.'; }
 };

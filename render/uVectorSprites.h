@@ -20,20 +20,20 @@
 
 // A stroke AWidth + 3 wide in AGlowColor under one AWidth wide in
 // ACoreColor. Leaves the pen at ACoreColor, width AWidth.
-void DrawGlowLine(TCanvas& ACanvas, TColor AGlowColor, TColor ACoreColor, double AX1,
-                  double AY1, double AX2, double AY2, int AWidth);
+void DrawGlowLine(TCanvas& ACanvas, TColor AGlowColor, TColor ACoreColor, double AX1, double AY1,
+                  double AX2, double AY2, int AWidth);
 
 // A filled box, outlined in the fill colour with whatever pen width is left
 // over, then a 2-pixel light edge left and top and a dark one right and
 // bottom. Leaves the brush at AFillColor, the pen at ADarkColor, width 2.
-void DrawBevelBox(TCanvas& ACanvas, TColor AFillColor, TColor ALightColor, double AX1,
-                  double AY1, double AX2, double AY2, TColor ADarkColor);
+void DrawBevelBox(TCanvas& ACanvas, TColor AFillColor, TColor ALightColor, double AX1, double AY1,
+                  double AX2, double AY2, TColor ADarkColor);
 
 // A floor strip 12 pixels tall with its top at AY and a one-pixel rib every
 // 16 pixels. Leaves the pen at ARibColor, width 1, the brush at the strip's
 // fill.
-void DrawPlatform(TCanvas& ACanvas, TColor ARibColor, TColor ALightColor, double AX1,
-                  double AY, double AX2);
+void DrawPlatform(TCanvas& ACanvas, TColor ARibColor, TColor ALightColor, double AX1, double AY,
+                  double AX2);
 
 constexpr TColor PlatformFill = 0x00442A1C;
 constexpr TColor PlatformDark = 0x0020120C;
@@ -66,10 +66,10 @@ inline constexpr std::array<TFontSegment, 13> FontSegments = {{
 }};
 
 constexpr char16_t CopyrightSign = 169;
-constexpr double GlyphAdvance = 1.45;      // cell units, every other character
+constexpr double GlyphAdvance = 1.45;  // cell units, every other character
 constexpr double CopyrightAdvance = 1.55;
-constexpr double ColonAdvance = 1.15;      // drawn; measured as GlyphAdvance
-constexpr double FrameWidth = 1024;        // what the centred forms centre on
+constexpr double ColonAdvance = 1.15;  // drawn; measured as GlyphAdvance
+constexpr double FrameWidth = 1024;    // what the centred forms centre on
 
 // a..z become A..Z; nothing else changes.
 constexpr char16_t FoldCase(char16_t ACode) {
@@ -88,40 +88,49 @@ double VectorTextWidth(std::string_view AText, double ASize);
 // pen at AColor, width 2, also for an empty text.
 void DrawVectorText(TCanvas& ACanvas, std::u16string_view AText, TColor AColor, double AX,
                     double AY, double ASize);
-void DrawVectorText(TCanvas& ACanvas, std::string_view AText, TColor AColor, double AX,
-                    double AY, double ASize);
+void DrawVectorText(TCanvas& ACanvas, std::string_view AText, TColor AColor, double AX, double AY,
+                    double ASize);
 
 // The text in AShadeColor one pixel to either side, then in AFaceColor on top.
-void DrawVectorTextBold(TCanvas& ACanvas, std::u16string_view AText, TColor AShadeColor,
-                        double AX, double AY, double ASize, TColor AFaceColor);
-void DrawVectorTextBold(TCanvas& ACanvas, std::string_view AText, TColor AShadeColor,
-                        double AX, double AY, double ASize, TColor AFaceColor);
+void DrawVectorTextBold(TCanvas& ACanvas, std::u16string_view AText, TColor AShadeColor, double AX,
+                        double AY, double ASize, TColor AFaceColor);
+void DrawVectorTextBold(TCanvas& ACanvas, std::string_view AText, TColor AShadeColor, double AX,
+                        double AY, double ASize, TColor AFaceColor);
 
 // Centred on the frame's width by the measured width. Colons measure wider
 // than they draw, so texts with colons sit a little left of the centre.
-void DrawVectorTextCentered(TCanvas& ACanvas, std::u16string_view AText, TColor AColor,
-                            double AY, double ASize);
-void DrawVectorTextCentered(TCanvas& ACanvas, std::string_view AText, TColor AColor,
-                            double AY, double ASize);
-void DrawVectorTextBoldCentered(TCanvas& ACanvas, std::u16string_view AText,
-                                TColor AShadeColor, double AY, double ASize,
-                                TColor AFaceColor);
-void DrawVectorTextBoldCentered(TCanvas& ACanvas, std::string_view AText,
-                                TColor AShadeColor, double AY, double ASize,
-                                TColor AFaceColor);
+void DrawVectorTextCentered(TCanvas& ACanvas, std::u16string_view AText, TColor AColor, double AY,
+                            double ASize);
+void DrawVectorTextCentered(TCanvas& ACanvas, std::string_view AText, TColor AColor, double AY,
+                            double ASize);
+void DrawVectorTextBoldCentered(TCanvas& ACanvas, std::u16string_view AText, TColor AShadeColor,
+                                double AY, double ASize, TColor AFaceColor);
+void DrawVectorTextBoldCentered(TCanvas& ACanvas, std::string_view AText, TColor AShadeColor,
+                                double AY, double ASize, TColor AFaceColor);
 
 // ------------------------------------------------------------------- figures
 
-// The agent with its feet at AY, centred on AX. Somersault when AJumping
-// (rotated by AFacing * AJumpAngle about the body's centre, 24 pixels above
-// the feet), else searching when ASearching, else walking or standing.
-// AFacing -1 mirrors it. While ADying it blinks white nine times a second.
-// Leaves the brush at the head's fill, the pen at its outline, width 2.
-void DrawAgent(TCanvas& ACanvas, int AFacing, bool AWalking, double AX, double AY,
-               bool AJumping, bool ASearching, bool ADying, double AWalkPhase,
-               double AJumpAngle, double ATime);
+// How the agent is to be drawn. Written with designated initializers, so
+// each value names what it is; a field left out is right-facing, zero or off.
+struct TAgentPose {
+  int Facing = +1;         // -1 mirrors the figure
+  bool Walking = false;    // the legs and arms swing with WalkPhase; else the fixed stance
+  double X = 0, Y = 0;     // horizontal centre and feet level
+  bool Jumping = false;    // the somersault, turned by Facing * JumpAngle
+  bool Searching = false;  // one arm working; not while Jumping
+  bool Dying = false;      // blinks white nine times a second
+  double WalkPhase = 0;    // radians
+  double JumpAngle = 0;    // radians
+  double Time = 0;         // the animation clock, seconds
+};
 
-// One robot of a room, nothing if the slot is not Active. Kind 3 is round;
+// The agent with its feet at Y, centred on X. Somersault when Jumping
+// (rotated about the body's centre, 24 pixels above the feet), else
+// searching when Searching, else walking or standing. Leaves the brush at
+// the head's fill, the pen at its outline, width 2.
+void DrawAgent(TCanvas& ACanvas, const TAgentPose& APose);
+
+// One robot of a room, nothing if the slot is not Active. A roller is round;
 // the others are boxes with a dome, a roving eye, a base and, while firing,
 // the plasma beam. Switched off, any kind is grey and still.
 void DrawRobot(TCanvas& ACanvas, const TRobot& ARobot, double ATime);

@@ -43,12 +43,14 @@ struct TElevator {
   double X;  // centre of the car
   double Y;  // top surface; the only field that moves during play
   double W;
-  double MinY;  // highest position (smallest y)
-  double MaxY;  // lowest position
-  double HomeY; // where a lift reset puts the car back
+  double MinY;   // highest position (smallest y)
+  double MaxY;   // lowest position
+  double HomeY;  // where a lift reset puts the car back
 
   bool operator==(const TElevator&) const = default;
 };
+
+constexpr std::int32_t NoPiece = -1;
 
 struct TFurniture {
   bool Active;
@@ -63,11 +65,19 @@ struct TFurniture {
   bool Searched;
   double SearchProgress;  // completes at 1; never reset during a game
   bool HasPiece;
-  std::int32_t PieceIndex;  // -1 unless HasPiece
+  std::int32_t PieceIndex;  // NoPiece unless HasPiece
   bool HasSnooze;
   bool HasReset;
 
   bool operator==(const TFurniture&) const = default;
+};
+
+// Robot kinds, by what each does on patrol. Every kind kills by contact.
+enum TRobotKind : std::uint8_t {
+  rkPatroller = 0,  // never fires
+  rkGunner = 1,     // fires at the agent ahead of it on its level
+  rkHunter = 2,     // turns towards the agent when level with it; fires as a gunner
+  rkRoller = 3,     // patrols as a patroller, drawn as a ball
 };
 
 // Robot states; 1 is never used.
@@ -77,7 +87,7 @@ constexpr std::uint8_t rsSwitchedOff = 3;
 
 struct TRobot {
   bool Active;
-  std::uint8_t Kind;   // 0..3, see the robot rules
+  std::uint8_t Kind;   // a TRobotKind, held as the byte the record stores
   std::uint8_t State;  // rsPatrolling, rsFiring or rsSwitchedOff
   double X;
   double Y;  // floor line it patrols on

@@ -24,6 +24,7 @@ class TScriptedHost : public THost {
   void Sleep(std::uint32_t AMilliseconds) override { FSleptMs += AMilliseconds; }
   bool Focused() override { return FFocused; }
   void Close() override { FClosed = true; }
+  char DecimalSeparator() override { return FDecimalSeparator; }
 
   void SetCounter(std::int64_t ACount) { FCounter = ACount; }
   void Advance(std::int64_t ATicks) { FCounter += ATicks; }
@@ -33,6 +34,8 @@ class TScriptedHost : public THost {
   }
   void ReleaseAllKeys() { FKeys.fill(false); }
   void SetFocused(bool AFocused) { FFocused = AFocused; }
+  // A locale of the test's choosing; the full stop unless set.
+  void SetDecimalSeparator(char ASeparator) { FDecimalSeparator = ASeparator; }
 
   std::int64_t Counter() const { return FCounter; }
   bool Closed() const { return FClosed; }
@@ -46,4 +49,5 @@ class TScriptedHost : public THost {
   bool FFocused = true;
   bool FClosed = false;
   std::uint64_t FSleptMs = 0;
+  char FDecimalSeparator = '.';
 };

@@ -4,6 +4,8 @@
 #include "platform/sdl/uSdlHost.h"
 
 #include <SDL.h>
+#include <langinfo.h>
+#include <locale.h>
 
 #include "platform/uVirtualKeys.h"
 
@@ -119,3 +121,27 @@ int VirtualKeyOf(int ASdlKey) {
 }
 
 bool TSdlHost::Focused() { return FWindow != nullptr && SDL_GetKeyboardFocus() == FWindow; }
+
+char LatinDecimalSeparator(std::string_view ARadix) {
+  if (ARadix.empty()) return '.';
+  const auto B0 = static_cast<unsigned char>(ARadix[0]);
+  if (ARadix.size() == 1 && B0 < 0x80) return ARadix[0];
+  if (ARadix.size() == 2) {
+    const auto B1 = static_cast<unsigned char>(ARadix[1]);
+    if ((B0 & 0xE0) == 0xC0 && (B1 & 0xC0) == 0x80) {
+      const unsigned Code = (B0 & 0x1Fu) << 6 | (B1 & 0x3Fu);
+      if (Code >= 0xA0 && Code <= 0xFF) return static_cast<char>(Code);
+    }
+  }
+  return ' ';
+}
+
+char TSdlHost::DecimalSeparator() {
+  // An unknown or broken locale setting leaves the full stop.
+  locale_t User = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
+  if (User == static_cast<locale_t>(nullptr)) return '.';
+  const char* Radix = nl_langinfo_l(RADIXCHAR, User);
+  const char Separator = LatinDecimalSeparator(Radix ? Radix : "");
+  freelocale(User);
+  return Separator;
+}

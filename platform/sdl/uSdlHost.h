@@ -2,6 +2,8 @@
 // keyboard state by key meaning, the main window's focus and its close.
 #pragma once
 
+#include <string_view>
+
 #include "platform/uHost.h"
 
 struct SDL_Window;
@@ -9,6 +11,11 @@ struct SDL_Window;
 // The virtual-key code of an SDL key code; 0 for a key the game has no
 // code for.
 int VirtualKeyOf(int ASdlKey);
+
+// A locale's decimal separator (its UTF-8 text) as the one Latin-1
+// character the screens draw with: a space, the font's gap, where Latin-1
+// has no such character; the full stop for an empty one.
+char LatinDecimalSeparator(std::string_view ARadix);
 
 class TSdlHost : public THost {
  public:
@@ -19,6 +26,9 @@ class TSdlHost : public THost {
   bool Focused() override;
   // Posts a close request to the main window, as its close button does.
   void Close() override;
+  // From the user's numeric locale, without making it the program's own:
+  // nothing else the program prints follows the locale.
+  char DecimalSeparator() override;
 
   // The window whose focus counts; none yet means no focus.
   void SetMainWindow(SDL_Window* AWindow) { FWindow = AWindow; }

@@ -196,10 +196,12 @@ TEST(Presentation, PaintingShowsTheLastFrameAndTheBackgroundIsNeverErased) {
 TEST(MainWindow, FormDestroyDetachesTheLoopAndFreesEngineAndBitmaps) {
   TProgram P;
   P.Frame();
+  const TSoundTriggers* Engine = P.Form->SoundEngine();
+  ASSERT_NE(Engine, nullptr);
   P.Form->FormDestroy();
   EXPECT_FALSE(static_cast<bool>(P.App.OnIdle));
   EXPECT_EQ(P.Form->SoundEngine(), nullptr);
-  EXPECT_EQ(P.Form->FSound, nullptr);
+  EXPECT_NE(P.Form->FSound, Engine);  // the rules no longer reach the freed engine
   EXPECT_EQ(P.Form->FScreenBuffer, nullptr);
   EXPECT_EQ(P.Form->FBackBuffer, nullptr);
   // Painting after it is harmless and shows nothing.

@@ -1,5 +1,5 @@
 // game_driver -- plays the game's own frame code for the rules tests: script
-// lines of held keys and time steps through TReplay, a log of every sound
+// lines of held keys and time steps through TReplay, its log of every sound
 // trigger call with the frame it came in, and a few helpers that set up a
 // situation which would take long to reach by play.
 #pragma once
@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/uReplayTest.h"
 #include "tools/replay/uReplay.h"
 
 // Test messages name the state.
@@ -30,77 +31,19 @@ inline double StepOf(double ASeconds) {
                              static_cast<long double>(ReplayTicksPerSecond));
 }
 
-// Every trigger call, the hum included each time it is called, tagged with
-// the frame (counted from 0) in which it was made. Forwards to the replay's
-// own recorder, so the replay keeps working as before.
-class TCallLog : public TSoundTriggers {
- public:
-  struct TCall {
-    std::int64_t Frame;
-    std::string Text;
-  };
-
-  explicit TCallLog(TReplay& AReplay) : FReplay(AReplay) {}
-  void Attach(TSoundTriggers* ATarget) { FTarget = ATarget; }
-
-  void PlayStep() override {
-    Add("PlayStep", [&] { FTarget->PlayStep(); });
-  }
-  void PlayJump() override {
-    Add("PlayJump", [&] { FTarget->PlayJump(); });
-  }
-  void PlayPlasma() override {
-    Add("PlayPlasma", [&] { FTarget->PlayPlasma(); });
-  }
-  void PlayZapDeath() override {
-    Add("PlayZapDeath", [&] { FTarget->PlayZapDeath(); });
-  }
-  void PlayBeep(double AFreq) override {
-    char Text[32];
-    std::snprintf(Text, sizeof Text, "PlayBeep(%g)", AFreq);
-    Add(Text, [&] { FTarget->PlayBeep(AFreq); });
-  }
-  void SetElevatorHum(bool AActive) override {
-    Add(AActive ? "SetElevatorHum(true)" : "SetElevatorHum(false)",
-        [&] { FTarget->SetElevatorHum(AActive); });
-  }
-  void Speak(TSpeechPhrase APhrase) override {
-    Add(std::string("Speak(") + PhraseName(APhrase) + ")", [&] { FTarget->Speak(APhrase); });
-  }
-
-  std::vector<TCall> FCalls;
-
- private:
-  void Add(std::string AText, const std::function<void()>& AForward) {
-    FCalls.push_back({FReplay.Frames(), std::move(AText)});
-    if (FTarget) AForward();
-  }
-
-  TReplay& FReplay;
-  TSoundTriggers* FTarget = nullptr;
-};
-
 class TGame {
-  // Declared first: the references below are taken from them.
+  // Declared first: the reference below is taken from it.
   TReplay FReplay;
-  TCallLog FLog{FReplay};
 
  public:
-  TGame() : F(FReplay.Form()) {
-    FLog.Attach(F.FSound);
-    F.FSound = &FLog;
-  }
+  TGame() : F(FReplay.Form()) {}
   TGame(const TGame&) = delete;
   TGame& operator=(const TGame&) = delete;
 
   TForm1& F;
 
   // Runs script text; a malformed line fails the test.
-  void Run(std::string_view AScript) {
-    std::string Error;
-    FReplay.RunText(AScript, &Error);
-    ASSERT_TRUE(Error.empty()) << Error;
-  }
+  void Run(std::string_view AScript) { RunScript(FReplay, AScript); }
   // N frames of step ADt with AKeys held ("-" for none, "LEFT+SPACE", ...).
   void Frames(int AN, double ADt, std::string_view AKeys) {
     Run(std::to_string(AN) + " " + Dt(ADt) + " " + std::string(AKeys));
@@ -121,25 +64,27 @@ class TGame {
   TReplay& Replay() { return FReplay; }
 
   // ---- Sounds ---------------------------------------------------------------
-  void ClearSounds() { FLog.FCalls.clear(); }
+  // Every trigger call since the last ClearSounds, the hum each time it is
+  // called, over as many script lines as ran.
+  void ClearSounds() { FReplay.ClearSounds(); }
   std::vector<std::string> Sounds() const {
     std::vector<std::string> Out;
-    for (const auto& C : FLog.FCalls) Out.push_back(C.Text);
+    for (const TTriggerCall& C : Calls()) Out.push_back(C.Text);
     return Out;
   }
   // The calls, hum excluded.
   std::vector<std::string> Events() const {
     std::vector<std::string> Out;
-    for (const auto& C : FLog.FCalls)
+    for (const TTriggerCall& C : Calls())
       if (C.Text.rfind("SetElevatorHum", 0) != 0) Out.push_back(C.Text);
     return Out;
   }
   int Count(std::string_view AText) const {
     int N = 0;
-    for (const auto& C : FLog.FCalls) N += C.Text == AText;
+    for (const TTriggerCall& C : Calls()) N += C.Text == AText;
     return N;
   }
-  const std::vector<TCallLog::TCall>& Calls() const { return FLog.FCalls; }
+  const std::vector<TTriggerCall>& Calls() const { return FReplay.Calls(); }
 
   // ---- Getting somewhere by play ---------------------------------------------
   // Enter starts a game; the next frame releases it.

@@ -439,7 +439,6 @@ TEST(Walking, FootstepsEvery022SecondsOfWalkingCountedAcrossPauses) {
   // Walk, stand, walk on: the count goes on from where it stopped.
   const char* const Plan[] = {"RIGHT", "RIGHT", "RIGHT", "-",     "-",     "RIGHT", "RIGHT",
                               "RIGHT", "RIGHT", "RIGHT", "RIGHT", "RIGHT", "-",     "RIGHT"};
-  int Steps = 0;
   std::vector<int> StepFrames;
   for (int i = 0; i < static_cast<int>(std::size(Plan)); ++i) {
     G.ClearSounds();
@@ -457,7 +456,6 @@ TEST(Walking, FootstepsEvery022SecondsOfWalkingCountedAcrossPauses) {
     EXPECT_EQ(G.F.FAStepSoundTimer, Timer) << "frame " << i;
     EXPECT_EQ(G.Count("PlayStep"), Step ? 1 : 0) << "frame " << i;
     if (Step) StepFrames.push_back(i);
-    Steps += Step;
   }
   // 0.25 s of walking before the first step (0.15 s, a pause, 0.1 s), the
   // timer reset to 0, five more walking frames to the next.

@@ -34,19 +34,17 @@ TFixture RunFixture(const std::string& AName) {
   TFixture F;
   std::ifstream In(std::string(KV_SOURCE_DIR) + "/tests/replays/" + AName);
   EXPECT_TRUE(In.good()) << AName;
-  std::string Line, Json, Output, Error;
-  int Number = 0;
-  while (std::getline(In, Line)) {
-    ++Number;
-    if (Line.rfind("# @", 0) == 0) {
-      F.Checkpoints[Line.substr(3)] = TCheckpoint{F.Replay->Form(), Json};
-      continue;
-    }
-    Output.clear();
-    EXPECT_TRUE(F.Replay->RunLine(Line, Number, Output, Error))
-        << AName << ":" << Number << ": " << Error;
-    if (!Output.empty()) Json = Output;
-  }
+  std::string Json, Error;
+  const bool Ok = F.Replay->Run(
+      In,
+      [&](int, std::string_view ALine, std::string_view AJson) {
+        if (ALine.starts_with("# @"))
+          F.Checkpoints[std::string(ALine.substr(3))] = TCheckpoint{F.Replay->Form(), Json};
+        if (!AJson.empty()) Json = AJson;
+        return true;
+      },
+      Error);
+  EXPECT_TRUE(Ok) << AName << ": " << Error;
   return F;
 }
 

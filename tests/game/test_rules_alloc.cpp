@@ -1,10 +1,12 @@
-// The rules allocate nothing per frame. Every global allocation of this test
-// program goes through the counter of uCountingNew; the frames run on the
-// scripted host directly, without the replay's own bookkeeping.
+// A whole frame, rules and drawing, allocates nothing, in every state. Every
+// global allocation of this test program goes through the counter of
+// uCountingNew; the frames run on the scripted host directly, without the
+// replay's own bookkeeping.
 #include <gtest/gtest.h>
 
 #include "tests/uCountingNew.h"
 
+#include <array>
 #include <initializer_list>
 
 #include "app/Unit1.h"
@@ -20,6 +22,7 @@ void* volatile GKeep = nullptr;
 struct TRun {
   TScriptedHost Host;
   TForm1 Form{Host};
+  std::array<int, 6> FramesIn{};  // frames drawn in each game state
   TRun() {
     Host.SetFrequency(10'000'000);
     Form.FormCreate();
@@ -31,11 +34,12 @@ struct TRun {
       Host.Advance(200'000);  // 0.02 s
       bool Done = false;
       Form.AppIdle(Done);
+      ++FramesIn[Form.FState];
     }
   }
 };
 
-TEST(RulesAlloc, AWholeRunOfRoomsAndComputerAllocatesNothing) {
+TEST(RulesAlloc, AWholeRunThroughEveryStateAllocatesNothing) {
   const long Before = GAllocations.load();
   GKeep = ::operator new(16);
   ::operator delete(GKeep);
@@ -43,6 +47,7 @@ TEST(RulesAlloc, AWholeRunOfRoomsAndComputerAllocatesNothing) {
 
   TRun R;
   const long Start = GAllocations.load();
+  R.Frames(40, {});          // the title: the somersault, the blinking prompt
   R.Frames(1, {VK_RETURN});  // a new game: the facility rebuilt, a banner
   R.Frames(40, {VK_DOWN});   // the car through the middle stop to the bottom
   R.Frames(40, {VK_UP});     // and back to the middle
@@ -81,12 +86,21 @@ TEST(RulesAlloc, AWholeRunOfRoomsAndComputerAllocatesNothing) {
   R.Frames(5, {VK_UP});
   for (TPuzzlePiece& P : R.Form.FPieces) P = TPuzzlePiece{true, 0, false, P.Color};
   R.Frames(1, {VK_UP});
-  const long Used = GAllocations.load() - Start;
   EXPECT_EQ(R.Form.FState, gsWin);
   EXPECT_EQ(R.Form.CountFoundPieces(), 12);
   EXPECT_TRUE(R.Form.FRooms[0].Furniture[1].Searched);
-  EXPECT_TRUE(R.Form.FRooms[0].Furniture[0].Searched);
+  EXPECT_TRUE(R.Form.FRooms[0].Furniture[0].Searched);  // the switch-off and its countdown
   EXPECT_TRUE(R.Form.FRooms[0].Furniture[3].Searched);
+  R.Frames(40, {});  // the final score
+  // Another game, and its clock run out: the game-over screen.
+  R.Frames(1, {VK_RETURN});
+  R.Form.FTimeLeftSeconds = 1;
+  R.Frames(40, {});
+  EXPECT_EQ(R.Form.FState, gsGameOver);
+  const long Used = GAllocations.load() - Start;
+  for (int State = gsAttract; State <= gsGameOver; ++State) {
+    EXPECT_GT(R.FramesIn[State], 0) << "no frame drawn in state " << State;
+  }
   EXPECT_EQ(Used, 0);
 }
 

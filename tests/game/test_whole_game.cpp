@@ -45,7 +45,10 @@ std::vector<TStage> ReadStages(const std::string& APath) {
 // The top-level scalars come before the nested rooms and pieces, so the
 // first match is the one meant.
 std::string FieldOf(const std::string& ALine, std::string_view AName) {
-  const std::string Key = "\"" + std::string(AName) + "\":";
+  // Appended piece by piece: a literal in front of a temporary string
+  // leads GCC 12 at -O3 into a false overlap warning.
+  std::string Key = "\"";
+  Key.append(AName).append("\":");
   const std::size_t Start = ALine.find(Key);
   if (Start == std::string::npos) return "";
   std::size_t From = Start + Key.size();

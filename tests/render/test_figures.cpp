@@ -37,10 +37,19 @@ class FigureTest : public ::testing::Test {
     E.Pen.Width = 2;
     E.Ellipse(AX1, AY1, AX2, AY2);
   }
-  void Agent(int AFacing, bool AWalking, bool AJumping, bool ASearching, bool ADying,
-             double APhase, double AAngle, double ATime) {
+  void Agent(int AFacing, bool AWalking, bool AJumping, bool ASearching, bool ADying, double APhase,
+             double AAngle, double ATime) {
     Clear(Bitmap);
-    DrawAgent(C, AFacing, AWalking, 100, 100, AJumping, ASearching, ADying, APhase, AAngle, ATime);
+    DrawAgent(C, TAgentPose{.Facing = AFacing,
+                            .Walking = AWalking,
+                            .X = 100,
+                            .Y = 100,
+                            .Jumping = AJumping,
+                            .Searching = ASearching,
+                            .Dying = ADying,
+                            .WalkPhase = APhase,
+                            .JumpAngle = AAngle,
+                            .Time = ATime});
   }
   TBitmap Bitmap, Expected;
   TCanvas& C;
@@ -51,12 +60,12 @@ class FigureTest : public ::testing::Test {
 
 TEST_F(FigureTest, StandingFacingRight) {
   Agent(1, false, false, false, false, 0, 0, 0);
-  Stroke(BackLeg, 4, 100, 80, 94, 100);   // (AX, AY - 20) to (AX - 6, AY)
+  Stroke(BackLeg, 4, 100, 80, 94, 100);  // (AX, AY - 20) to (AX - 6, AY)
   Stroke(BackArm, 4, 100, 69, 106, 79);
-  Stroke(Limb, 7, 100, 66, 100, 81);      // torso, AY - 34 to AY - 19
+  Stroke(Limb, 7, 100, 66, 100, 81);  // torso, AY - 34 to AY - 19
   Stroke(FrontLeg, 4, 100, 80, 106, 100);
   Stroke(Limb, 4, 100, 69, 94, 79);
-  Head(96, 55, 106, 65);                  // (AX - 4, AY - 45, AX + 6, AY - 35)
+  Head(96, 55, 106, 65);  // (AX - 4, AY - 45, AX + 6, AY - 35)
   EXPECT_TRUE(SamePixels(Bitmap, Expected)) << FirstDifference(Bitmap, Expected);
   EXPECT_EQ(C.Brush.Color, HeadFill);
   EXPECT_EQ(C.Pen.Color, HeadLine);
@@ -98,13 +107,15 @@ TEST_F(FigureTest, SomersaultTurnsClockwiseFacingRightAndTheOtherWayFacingLeft) 
 TEST_F(FigureTest, PoseChoice) {
   // The jump angle counts only in the somersault.
   Agent(1, false, false, false, false, 0, 1.3, 0);
-  DrawAgent(E, 1, false, 100, 100, false, false, false, 0, 0, 0);
+  DrawAgent(E, TAgentPose{.Facing = 1, .X = 100, .Y = 100});
   EXPECT_TRUE(SamePixels(Bitmap, Expected));
   // The somersault wins over searching, and is a pose of its own.
   Agent(1, false, true, true, false, 0, 0.7, 0.4);
   EXPECT_FALSE(SamePixels(Bitmap, Expected));
   Clear(Expected);
-  DrawAgent(E, 1, false, 100, 100, true, false, false, 0, 0.7, 0.4);
+  DrawAgent(
+      E,
+      TAgentPose{.Facing = 1, .X = 100, .Y = 100, .Jumping = true, .JumpAngle = 0.7, .Time = 0.4});
   EXPECT_TRUE(SamePixels(Bitmap, Expected));
 }
 
@@ -121,7 +132,8 @@ TEST_F(FigureTest, SearchingWorksOneArm) {
   Agent(1, false, false, true, false, 0, 0, 0);
   TBitmap Later(200, 128);
   Clear(Later);
-  DrawAgent(Later.Canvas(), 1, false, 100, 100, false, true, false, 0, 0, 0.1);
+  DrawAgent(Later.Canvas(),
+            TAgentPose{.Facing = 1, .X = 100, .Y = 100, .Searching = true, .Time = 0.1});
   EXPECT_FALSE(SamePixels(Bitmap, Later));
   EXPECT_EQ(PixelsOf(Bitmap, Leg), PixelsOf(Later, Leg));  // the legs stay put
   EXPECT_FALSE(PixelsOf(Bitmap, Leg).empty());
@@ -138,7 +150,9 @@ TEST_F(FigureTest, DyingBlinksColoursNotThePose) {
   EXPECT_FALSE(PixelsOf(Bitmap, BackLeg).empty());  // the fixed colours stay
 
   Clear(Expected);
-  DrawAgent(E, 1, true, 100, 100, false, false, false, 0.8, 0, 0.02);
+  DrawAgent(
+      E,
+      TAgentPose{.Facing = 1, .Walking = true, .X = 100, .Y = 100, .WalkPhase = 0.8, .Time = 0.02});
   Agent(1, true, false, false, true, 0.8, 0, 0.02);  // frac(0.36): normal
   EXPECT_TRUE(SamePixels(Bitmap, Expected));
 }
@@ -217,8 +231,8 @@ TEST_F(FigureTest, LookingLeftMovesTheEyeAndTheBeamLeft) {
   EXPECT_EQ(EyeBox.Left, 90);  // ex = X - 5: a 10-pixel slot from X - 10
   EXPECT_EQ(EyeBox.Right, 99);
   const TBounds Beam = BoundsOf(PixelsOf(Bitmap, BeamCore));
-  EXPECT_LE(Beam.Right, 87);   // leaves from X - 14
-  EXPECT_GE(Beam.Left, 19);    // towards X - BeamLength
+  EXPECT_LE(Beam.Right, 87);  // leaves from X - 14
+  EXPECT_GE(Beam.Left, 19);   // towards X - BeamLength
 
   Clear(Bitmap);
   DrawRobot(C, Robot(0, rsFiring, 1), 0.0);
@@ -327,7 +341,7 @@ TEST_F(FigureTest, MainframeLightChangesSides) {
   EXPECT_EQ(Bitmap.Pixel(92, 68), 0x005050FFu);
   EXPECT_EQ(Bitmap.Pixel(108, 68), 0x005F4637u);
   Clear(Bitmap);
-  DrawFurniture(C, F, 0.1);                        // frac(0.4): right, green
+  DrawFurniture(C, F, 0.1);  // frac(0.4): right, green
   EXPECT_EQ(Bitmap.Pixel(108, 68), 0x006EFF50u);
   EXPECT_EQ(Bitmap.Pixel(92, 68), 0x005F4637u);
   // The reels are outlined in their own colour over the cabinet's fill.
@@ -338,8 +352,8 @@ TEST_F(FigureTest, EveryKindHasItsColours) {
   const struct {
     TFurnitureKind Kind;
     TColor Colour;
-  } Cases[] = {{fkDesk, 0x003773AF},      {fkDesk, 0x00285A91},      {fkBookshelf, 0x00234673},
-               {fkMainframe, 0x005F4637}, {fkTerminal, 0x00695041},  {fkTerminal, 0x008C5F14},
+  } Cases[] = {{fkDesk, 0x003773AF},      {fkDesk, 0x00285A91},     {fkBookshelf, 0x00234673},
+               {fkMainframe, 0x005F4637}, {fkTerminal, 0x00695041}, {fkTerminal, 0x008C5F14},
                {fkBed, 0x00A5734B},       {fkLocker, 0x00A5734B}};
   for (const auto& K : Cases) {
     Clear(Bitmap);

@@ -29,9 +29,14 @@ TEST(FontMeasure, WidthsOfTexts) {
     std::u16string Text;
     double Size, Width;
   } Cases[] = {
-      {u"", 10, 0},           {u"A", 10, 10},          {u"\u00A9", 10, 11},
-      {u"A:B", 10, 39},       {u"::", 10, 24.5},       {u"  ", 8, 2 * 1.45 * 8 - 0.45 * 8},
-      {u"\u00A9\u00A9", 20, 2 * 31 - 9}, {u"abc", 12, 3 * 1.45 * 12 - 0.45 * 12},
+      {u"", 10, 0},
+      {u"A", 10, 10},
+      {u"\u00A9", 10, 11},
+      {u"A:B", 10, 39},
+      {u"::", 10, 24.5},
+      {u"  ", 8, 2 * 1.45 * 8 - 0.45 * 8},
+      {u"\u00A9\u00A9", 20, 2 * 31 - 9},
+      {u"abc", 12, 3 * 1.45 * 12 - 0.45 * 12},
   };
   for (const auto& K : Cases) {
     EXPECT_NEAR(VectorTextWidth(K.Text, K.Size), K.Width, 1e-9)
@@ -91,13 +96,40 @@ TEST_F(FontTest, LowerCaseDrawsAsUpperCase) {
 
 TEST_F(FontTest, CharactersWithoutAGlyphDrawNothingAndAdvance) {
   const TPixelSet Spaced = Draw("A B", 10, 10, 10);
-  for (char Blank : std::string(" JQX,?;'()+=")) {
+  for (char Blank : std::string(" JQX,;'()+=")) {
     const std::string Text = std::string("A") + Blank + "B";
     EXPECT_EQ(Draw(Text, 10, 10, 10), Spaced) << Text;
     EXPECT_NEAR(VectorTextWidth(Text, 10), VectorTextWidth("A B", 10), 1e-9);
     EXPECT_EQ(GlyphMask(static_cast<unsigned char>(Blank)), 0) << Blank;
   }
   EXPECT_TRUE(Draw(u"\u4E00\uFFFF ", 10, 10, 10).empty());
+}
+
+TEST_F(FontTest, TheQuestionMarkIsTopUpperRightMiddleAndLowerLeft) {
+  // At size 20 from (100, 10) the cell's columns are 100, 110, 120 and its
+  // rows 10, 30, 50; a 2-pixel stroke also covers the column or row before.
+  const TPixelSet Ink20 = Draw("?", 100, 10, 20);
+  const struct {
+    int X, Y;
+    bool Drawn;
+  } Probes[] = {
+      {110, 10, true},  {120, 20, true},  {110, 30, true},  {100, 40, true},   // 0 1 6 4
+      {100, 20, false}, {120, 40, false}, {110, 50, false}, {110, 20, false},  // 5 2 3 7
+  };
+  for (const auto& P : Probes) {
+    EXPECT_EQ(Ink20.count({P.X, P.Y}) == 1, P.Drawn) << P.X << ", " << P.Y;
+  }
+  EXPECT_EQ(Draw(u"?", 100, 10, 20), Ink20);
+  // It advances like any glyph: what follows it sits where it sits after A.
+  Clear(Bitmap);
+  DrawVectorText(C, "?-", Ink, 100, 10, 20);
+  TPixelSet Bar;
+  for (auto [X, Y] : PixelsOf(Bitmap, Ink)) {
+    if (X > 125) Bar.insert({X, Y});
+  }
+  const TPixelSet Dash = Draw("-", 100 + 1.45 * 20, 10, 20);
+  EXPECT_EQ(Bar, Dash);
+  EXPECT_NEAR(VectorTextWidth("?", 20), 20, 1e-9);
 }
 
 TEST(FontGlyphs, SharedShapes) {
@@ -121,11 +153,11 @@ TEST_F(FontTest, EachSegmentGoesWhereTheCellSays) {
     char16_t Ch;
     int Left, Top, Right, Bottom;
   } Cases[] = {
-      {u'-', 99, 29, 120, 30},   // 6: the middle bar
-      {u'1', 119, 9, 120, 50},   // 1 and 2: the right side
-      {u'I', 109, 9, 110, 50},   // 7: the centre line
-      {u'L', 99, 9, 120, 50},    // 3, 4, 5
-      {u'/', 99, 9, 120, 50},    // 9: the long diagonal
+      {u'-', 99, 29, 120, 30},  // 6: the middle bar
+      {u'1', 119, 9, 120, 50},  // 1 and 2: the right side
+      {u'I', 109, 9, 110, 50},  // 7: the centre line
+      {u'L', 99, 9, 120, 50},   // 3, 4, 5
+      {u'/', 99, 9, 120, 50},   // 9: the long diagonal
   };
   for (const auto& K : Cases) {
     Clear(Bitmap);
@@ -163,8 +195,7 @@ TEST_F(FontTest, TheLastStrokeLeavesTheCurrentPosition) {
 }
 
 TEST_F(FontTest, NarrowAndWideTextsDrawAlike) {
-  EXPECT_EQ(Draw("SCORE 0120 - LIFT 3/4!", 10, 10, 8),
-            Draw(u"SCORE 0120 - LIFT 3/4!", 10, 10, 8));
+  EXPECT_EQ(Draw("SCORE 0120 - LIFT 3/4!", 10, 10, 8), Draw(u"SCORE 0120 - LIFT 3/4!", 10, 10, 8));
 }
 
 TEST_F(FontTest, BoldWithOneColourIsTwoPixelsWider) {
@@ -199,7 +230,8 @@ TEST_F(FontTest, BoldFaceIsOnTopWithTheShadeBesideIt) {
 }
 
 TEST_F(FontTest, CentringUsesTheMeasuredWidthOnTheFrame) {
-  const TPixelSet Direct = Draw("PRESS ENTER", (1024 - VectorTextWidth("PRESS ENTER", 12)) / 2, 10, 12);
+  const TPixelSet Direct =
+      Draw("PRESS ENTER", (1024 - VectorTextWidth("PRESS ENTER", 12)) / 2, 10, 12);
   Clear(Bitmap);
   DrawVectorTextCentered(C, "PRESS ENTER", Ink, 10, 12);
   EXPECT_EQ(PixelsOf(Bitmap, Ink), Direct);

@@ -1,7 +1,7 @@
 // Drawing never allocates: only SetSize does.
 #include "tests/render/uBusyFrame.h"
-#include "tests/uCountingNew.h"
 #include "tests/render/uRenderTestKit.h"
+#include "tests/uCountingNew.h"
 
 namespace {
 
@@ -47,7 +47,15 @@ TEST(NoAllocation, DrawingAFrameAllocatesNothing) {
     F.H = 68;
     F.SearchProgress = 0.4;
     DrawFurniture(C, F, Frame * 0.1);
-    DrawAgent(C, 1, true, 700, 500, Frame == 1, false, true, 1.0, 2.0, Frame * 0.1);
+    DrawAgent(C, TAgentPose{.Facing = 1,
+                            .Walking = true,
+                            .X = 700,
+                            .Y = 500,
+                            .Jumping = Frame == 1,
+                            .Dying = true,
+                            .WalkPhase = 1.0,
+                            .JumpAngle = 2.0,
+                            .Time = Frame * 0.1});
     DrawVectorTextBoldCentered(C, u"\u00A9 MISSION: 05:59", 0x00202080, 300, 16, 0x0040C0FF);
   }
   EXPECT_EQ(GAllocations.load(), Before);

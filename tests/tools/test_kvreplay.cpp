@@ -1,22 +1,20 @@
 // kvreplay as a program: its script format, its errors, its JSON line and
 // its sound output, checked against the same game run in-process.
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "../uReplayTest.h"
+#include "platform/sdl/uPngWriter.h"
+#include "tests/render/uRenderTestKit.h"
+#include "tests/tools/uToolTest.h"
+#include "tests/uReplayTest.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace kvtools;
 
 struct TRun {
   int ExitCode = -1;
@@ -26,32 +24,17 @@ struct TRun {
 
 class KvReplay : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Dir = fs::temp_directory_path() /
-          ("kvreplay-test-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(Dir);
-  }
-  void TearDown() override { fs::remove_all(Dir); }
-
   TRun Run(const std::string& AScript, const std::string& AOptions = "") {
-    const fs::path Script = Dir / "script.kvr", Out = Dir / "out", Err = Dir / "err";
-    std::ofstream(Script) << AScript;
-    const std::string Command = std::string(KV_BINARY_DIR) + "/tools/kvreplay/kvreplay " +
-                                AOptions + " " + Script.string() + " >" + Out.string() +
-                                " 2>" + Err.string();
-    const int Status = std::system(Command.c_str());
-    TRun Result;
-    Result.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
-    std::ifstream OutFile(Out);
-    for (std::string Line; std::getline(OutFile, Line);) Result.Lines.push_back(Line);
-    std::stringstream ErrText;
-    ErrText << std::ifstream(Err).rdbuf();
-    Result.Errors = ErrText.str();
+    WriteAll(Dir / "script.kvr", AScript);
+    const TOutcome Outcome = RunInShell(Dir, "kvreplay " + AOptions + " script.kvr > out");
+    TRun Result{Outcome.Exit, {}, Outcome.Err};
+    std::istringstream Out(Outcome.Out);
+    for (std::string Line; std::getline(Out, Line);) Result.Lines.push_back(Line);
     return Result;
   }
 
-  fs::path Dir;
+  TScratch Scratch;
+  const fs::path& Dir = Scratch.Path();
 };
 
 // The value of a top-level field, as text.
@@ -110,14 +93,13 @@ TEST_F(KvReplay, TheLineListsEveryFieldPieceAndRoom) {
   const TRun Out = Run("1 0.02 -\n");
   ASSERT_EQ(Out.Lines.size(), 1u);
   const std::string& L = Out.Lines[0];
-  for (const char* Name :
-       {"line", "frames", "FState", "FGameTime", "FTimeLeftSeconds", "FScore", "FStatusBanner",
-        "FBannerTimer", "FCurrentRoom", "FCorridorElevY", "FAX", "FAY", "FAVX", "FAVY",
-        "FAFacing", "FAOnGround", "FAJumping", "FAJumpAngle", "FAWalkPhase", "FASearching",
-        "FADying", "FADeathTimer", "FAStepSoundTimer", "FSnoozeTimer", "FSelectedPiece",
-        "FNavLock", "FJumpLock", "FCompLock", "FKeyLeft", "FKeyRight", "FKeyUp", "FKeyDown",
-        "FKeyJump", "FKeyComp", "FPieces", "FRooms", "sounds"})
-    EXPECT_NE(FieldText(L, Name), "<missing>") << Name;
+  std::istringstream Names(
+      "line frames FState FGameTime FTimeLeftSeconds FScore FStatusBanner FBannerTimer "
+      "FCurrentRoom FCorridorElevY FAX FAY FAVX FAVY FAFacing FAOnGround FAJumping "
+      "FAJumpAngle FAWalkPhase FASearching FADying FADeathTimer FAStepSoundTimer "
+      "FSnoozeTimer FSelectedPiece FNavLock FJumpLock FCompLock FKeyLeft FKeyRight "
+      "FKeyUp FKeyDown FKeyJump FKeyComp FPieces FRooms sounds");
+  for (std::string Name; Names >> Name;) EXPECT_NE(FieldText(L, Name), "<missing>") << Name;
   auto Count = [&](const std::string& AText) {
     int N = 0;
     for (std::size_t At = L.find(AText); At != std::string::npos; At = L.find(AText, At + 1)) ++N;
@@ -143,9 +125,23 @@ TEST_F(KvReplay, AMalformedLineStopsBeforeAnyOfItsFrames) {
   struct TCase {
     const char* Bad;
   } const Cases[] = {
-      {"3 0.02 JUMP"},    {"3 0.02 LEFT+"},  {"three 0.02 -"}, {"3 fast -"},
-      {"3 0.02"},         {"3 0.02 - extra"}, {"-1 0.02 -"},   {"focus maybe"},
-      {"3 0.02 left"},    {"3 nan -"},        {"2.5 0.02 -"},
+      {"3 0.02 JUMP"},
+      {"3 0.02 LEFT+"},
+      {"three 0.02 -"},
+      {"3 fast -"},
+      {"3 0.02"},
+      {"3 0.02 - extra"},
+      {"-1 0.02 -"},
+      {"focus maybe"},
+      {"3 0.02 left"},
+      {"3 nan -"},
+      {"2.5 0.02 -"},
+      // Steps no real counter gives: backwards, or past the counter's range.
+      {"3 -0.02 -"},
+      {"1 -1e-9 -"},
+      {"1 1e12 -"},
+      {"1 1e308 -"},
+      {"10 1e11 -"},
   };
   for (const TCase& C : Cases) {
     const TRun Out = Run(std::string("1 0.02 ENTER\n# fine so far\n") + C.Bad + "\n5 0.02 -\n");
@@ -176,15 +172,52 @@ TEST_F(KvReplay, SoundHoldsWholeBlocksUpToTheGameTime) {
   // frames go: the bytes must agree.
   TReplay R;
   std::ostringstream Expected;
-  std::istringstream Script("1 0.02 ENTER\n24 0.02 SPACE\n1 0.3 -\n");
-  std::ostringstream Lines, Errors;
-  ASSERT_EQ(R.Run(Script, Lines, Errors, &Expected), 0);
+  R.WriteSoundTo(&Expected);
+  RunScript(R, "1 0.02 ENTER\n24 0.02 SPACE\n1 0.3 -\n");
   std::ifstream File(Sound, std::ios::binary);
   std::stringstream Actual;
   Actual << File.rdbuf();
   EXPECT_EQ(Actual.str(), Expected.str());
   // The start phrase is in there: not all silence.
   EXPECT_NE(Actual.str().find_first_not_of('\0'), std::string::npos);
+}
+
+TEST_F(KvReplay, FramesWritesTheFrameAfterEachFramesLineByItsLineNumber) {
+  // Lines 2 and 5 run frames; the comment, the blank line and the focus
+  // line still count.
+  const std::string Script = "# in through the left door\n1 0.02 ENTER\n\nfocus on\n60 0.02 LEFT\n";
+  const TRun Out = Run(Script, "--frames frames --sound sound.raw");
+  ASSERT_EQ(Out.ExitCode, 0) << Out.Errors;
+  ASSERT_EQ(Out.Lines.size(), 2u);  // the JSON lines as ever
+  EXPECT_GT(fs::file_size(Dir / "sound.raw"), 0u);
+  std::vector<std::string> Names;
+  for (const auto& E : fs::directory_iterator(Dir / "frames")) Names.push_back(E.path().filename());
+  std::sort(Names.begin(), Names.end());
+  EXPECT_EQ(Names, (std::vector<std::string>{"line-0002.png", "line-0005.png"}));
+
+  // Each is the frame the same script leaves in-process at that line.
+  TReplay R;
+  RunScript(R, "1 0.02 ENTER\n");
+  TBitmap First;
+  ASSERT_TRUE(LoadPng((Dir / "frames" / "line-0002.png").string(), First));
+  EXPECT_EQ(First.Width(), 1024);
+  EXPECT_EQ(First.Height(), 768);
+  EXPECT_TRUE(KvTest::SamePixels(First, *R.Form().FBackBuffer));
+  RunScript(R, "60 0.02 LEFT\n");
+  ASSERT_EQ(R.Form().FState, gsRoom);
+  TBitmap Last;
+  ASSERT_TRUE(LoadPng((Dir / "frames" / "line-0005.png").string(), Last));
+  EXPECT_TRUE(KvTest::SamePixels(Last, *R.Form().FBackBuffer));
+  EXPECT_FALSE(KvTest::SamePixels(First, Last));
+}
+
+TEST_F(KvReplay, AFrameThatCannotBeWrittenEndsTheRun) {
+  WriteAll(Dir / "in-the-way", "a file, not a folder");
+  const TRun Out = Run("1 0.02 -\n2 0.02 -\n", "--frames in-the-way");
+  EXPECT_EQ(Out.ExitCode, 1);
+  EXPECT_EQ(Out.Lines.size(), 1u);  // the first line's state, then the stop
+  EXPECT_NE(Out.Errors.find("cannot write"), std::string::npos) << Out.Errors;
+  EXPECT_NE(Out.Errors.find("line-0001.png"), std::string::npos) << Out.Errors;
 }
 
 }  // namespace

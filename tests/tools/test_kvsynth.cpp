@@ -1,52 +1,22 @@
 // kvsynth as a program: its bytes against the engine run in-process, every
 // voice heard, and malformed lines stopping it with their line number.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "sound/uSoundEngine.h"
+#include "tests/tools/uToolTest.h"
 
 namespace {
 
-struct TRun {
-  int FExit = -1;
-  std::string FOut, FErr;
-};
-
-std::string ReadAll(const std::string& APath) {
-  std::ifstream In(APath, std::ios::binary);
-  std::ostringstream Text;
-  Text << In.rdbuf();
-  return Text.str();
-}
+using namespace kvtools;
+using TRun = TOutcome;
 
 TRun RunKvsynth(const std::string& AScript) {
-  // Per process and test: other builds may run the same test at once.
-  const std::string Base = ::testing::TempDir() + "kvsynth_" + std::to_string(getpid()) + "_" +
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  std::ofstream(Base + ".in", std::ios::binary) << AScript;
-  const std::string Command = std::string(KV_BINARY_DIR "/tools/kvsynth/kvsynth") + " < '" +
-                              Base + ".in' 2> '" + Base + ".err'";
-  TRun Run;
-  FILE* Pipe = popen(Command.c_str(), "r");
-  if (!Pipe) return Run;
-  char Chunk[4096];
-  for (std::size_t Got; (Got = std::fread(Chunk, 1, sizeof Chunk, Pipe)) > 0;)
-    Run.FOut.append(Chunk, Got);
-  const int Status = pclose(Pipe);
-  Run.FExit = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
-  Run.FErr = ReadAll(Base + ".err");
-  std::remove((Base + ".in").c_str());
-  std::remove((Base + ".err").c_str());
-  return Run;
+  const TScratch Scratch;
+  WriteAll(Scratch.Path() / "in", AScript);
+  return RunInShell(Scratch.Path(), "kvsynth < in > out");
 }
 
 void AppendLittleEndian(std::string& ABytes, TSoundEngine& AEngine, int ACount) {
@@ -99,30 +69,32 @@ TEST(Kvsynth, MatchesTheEngineByteForByte) {
   }
 
   const TRun Run = RunKvsynth(Text);
-  EXPECT_EQ(Run.FExit, 0) << Run.FErr;
-  ASSERT_EQ(Run.FOut.size(), Want.size());
-  EXPECT_TRUE(Run.FOut == Want);
-  EXPECT_TRUE(AnyNonZero(Run.FOut));
+  EXPECT_EQ(Run.Exit, 0) << Run.Err;
+  ASSERT_EQ(Run.Out.size(), Want.size());
+  EXPECT_TRUE(Run.Out == Want);
+  EXPECT_TRUE(AnyNonZero(Run.Out));
 }
 
 TEST(Kvsynth, EveryVoiceIsHeard) {
   const char* Triggers[] = {
-      "PlayStep",        "PlayJump",           "PlayPlasma",          "PlayZapDeath",
-      "PlayBeep 720",    "SetElevatorHum true", "Speak spVisitor",     "Speak spStayForever",
+      "PlayStep",           "PlayJump",
+      "PlayPlasma",         "PlayZapDeath",
+      "PlayBeep 720",       "SetElevatorHum true",
+      "Speak spVisitor",    "Speak spStayForever",
       "Speak spDestroyHim", "Speak spNoNoNo",
   };
   for (const char* Trigger : Triggers) {
     SCOPED_TRACE(Trigger);
     const TRun Run = RunKvsynth(std::string(Trigger) + "\nFill 4096\n");
-    EXPECT_EQ(Run.FExit, 0) << Run.FErr;
-    EXPECT_EQ(Run.FOut.size(), 8192u);
-    EXPECT_TRUE(AnyNonZero(Run.FOut));
+    EXPECT_EQ(Run.Exit, 0) << Run.Err;
+    EXPECT_EQ(Run.Out.size(), 8192u);
+    EXPECT_TRUE(AnyNonZero(Run.Out));
   }
   for (const char* Silent : {"SetElevatorHum false", "Speak spNone"}) {
     SCOPED_TRACE(Silent);
     const TRun Run = RunKvsynth(std::string(Silent) + "\nFill 4096\n");
-    EXPECT_EQ(Run.FExit, 0) << Run.FErr;
-    EXPECT_EQ(Run.FOut, std::string(8192, '\0'));
+    EXPECT_EQ(Run.Exit, 0) << Run.Err;
+    EXPECT_EQ(Run.Out, std::string(8192, '\0'));
   }
 }
 
@@ -130,21 +102,73 @@ TEST(Kvsynth, EveryVoiceIsHeard) {
 // number counts every line; the Fill after it must not run.
 TEST(Kvsynth, MalformedLineStopsWithItsNumber) {
   const char* BadLines[] = {
-      "PlayBoop",          "playstep",          "Fill",
-      "Fill x",            "Fill -1",           "Fill 1.5",
-      "Fill 2e3",          "PlayBeep",          "PlayBeep abc",
-      "PlayBeep 440Hz",    "PlayBeep nan",      "Speak",
-      "Speak spHello",     "Speak Visitor",     "SetElevatorHum",
-      "SetElevatorHum yes", "SetElevatorHum 1", "PlayStep now",
-      "Fill 10 20",        "Speak spVisitor loudly", "PlayBeep 440 880",
+      "PlayBoop",
+      "playstep",
+      "Fill",
+      "Fill x",
+      "Fill -1",
+      "Fill 1.5",
+      "Fill 2e3",
+      "PlayBeep",
+      "PlayBeep abc",
+      "PlayBeep 440Hz",
+      "PlayBeep nan",
+      "Speak",
+      "Speak spHello",
+      "Speak Visitor",
+      "SetElevatorHum",
+      "SetElevatorHum yes",
+      "SetElevatorHum 1",
+      "PlayStep now",
+      "Fill 10 20",
+      "Speak spVisitor loudly",
+      "PlayBeep 440 880",
+      // Tones the synthesizer cannot play.
+      "PlayBeep 0",
+      "PlayBeep -440",
+      "PlayBeep -0",
+      "PlayBeep 11025.5",
+      "PlayBeep 1e308",
+      "PlayBeep inf",
   };
   for (const char* Bad : BadLines) {
     SCOPED_TRACE(Bad);
     const TRun Run =
         RunKvsynth(std::string("# lead-in\n\nPlayStep\nFill 10\n") + Bad + "\nFill 10\n");
-    EXPECT_NE(Run.FExit, 0);
-    EXPECT_NE(Run.FErr.find("line 5"), std::string::npos) << Run.FErr;
-    EXPECT_LE(Run.FOut.size(), 20u);
+    EXPECT_NE(Run.Exit, 0);
+    EXPECT_NE(Run.Err.find("line 5"), std::string::npos) << Run.Err;
+    EXPECT_LE(Run.Out.size(), 20u);
+  }
+}
+
+// A beep sounds from just above 0 up to half the sample rate, where the
+// tone still has two samples a period; beyond that it is refused.
+TEST(Kvsynth, BeepsRangeUpToHalfTheSampleRate) {
+  const double Highest = SampleRate / 2.0;
+  struct TCase {
+    const char* Text;
+    double Freq;
+  } const Cases[] = {
+      {"0.001", 0.001},
+      {"11025", 11025},
+      {"11025.000001", 11025.000001},
+      {"22050", 22050},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Text);
+    const TRun Run = RunKvsynth(std::string("PlayBeep ") + C.Text + "\nFill 256\n");
+    if (C.Freq > 0 && C.Freq <= Highest) {
+      EXPECT_EQ(Run.Exit, 0) << Run.Err;
+      TSoundEngine Engine;
+      Engine.PlayBeep(C.Freq);
+      std::string Want;
+      AppendLittleEndian(Want, Engine, 256);
+      EXPECT_TRUE(Run.Out == Want);
+    } else {
+      EXPECT_NE(Run.Exit, 0);
+      EXPECT_NE(Run.Err.find("line 1: PlayBeep"), std::string::npos) << Run.Err;
+      EXPECT_EQ(Run.Out, "");
+    }
   }
 }
 

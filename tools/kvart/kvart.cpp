@@ -1,7 +1,7 @@
 // kvart -- draws the program's pictures with the game's own renderer: the
-// splash picture (the title over a room of the facility, with the agent in
-// it) and the program icon (the agent on a tile) at every size the window
-// and the desktop use. The results are committed in assets/.
+// splash picture (the title over a room of the facility as the game's
+// screens draw it, with the agent in it) and the program icon (the agent on a tile) at every size
+// the window and the desktop use. The results are committed in assets/.
 //
 //   kvart [assets folder]   (default: assets)
 //   writes splash.png and icons/korvandel-<size>.png
@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/sdl/uPngWriter.h"
+#include "render/uScreens.h"
 #include "render/uVectorSprites.h"
 #include "world/uLevelData.h"
 
@@ -44,7 +45,7 @@ void Gradient(TBitmap& ABitmap, int ATop, int ABottom, TColor AFrom, TColor ATo)
 }
 
 // ASource copied onto ATarget with its top left at (AX, AY), leaving out
-// the pixels of AKey (the room's backdrop shows through there).
+// the pixels of AKey (the picture's backdrop shows through there).
 void Blit(TBitmap& ATarget, const TBitmap& ASource, int AX, int AY, TColor AKey) {
   for (int Y = 0; Y < ASource.Height(); ++Y) {
     for (int X = 0; X < ASource.Width(); ++X) {
@@ -97,50 +98,31 @@ void Title(TCanvas& ACanvas, std::string_view AText, double AX, double AY, doubl
   DrawVectorText(ACanvas, AText, 0x00FFFFFF, AX, AY, ASize);
 }
 
-// One room as the game shows it: its floors, lifts, furniture, robots, and
-// the agent on its way in.
-void Room(TBitmap& ARoom, const TRoomData& AData, TColor ABackdrop) {
-  TCanvas& C = ARoom.Canvas();
-  C.Brush.Color = ABackdrop;
-  C.FillRect(0, 0, ARoom.Width(), ARoom.Height());
-  // Wall panels in the room's own colour, as faint columns.
-  for (int X = 40; X < ARoom.Width(); X += 120) {
-    DrawBevelBox(C, Mix(ABackdrop, AData.WallColor, 0.5), Mix(AData.WallColor, 0x00FFFFFF, 0.1), X,
-                 60, X + 96, 650, Mix(ABackdrop, 0x00000000, 0.3));
-  }
-  for (const TPlatform& P : AData.Platforms) {
-    if (P.Active) DrawPlatform(C, AData.AccentCore, AData.AccentGlow, P.X1, P.Y, P.X2);
-  }
-  for (const TElevator& E : AData.Elevators) {
-    if (!E.Active) continue;
-    DrawGlowLine(C, AData.AccentGlow, AData.AccentCore, E.X, E.MinY - 20, E.X, E.MaxY, 1);
-    DrawBevelBox(C, 0x00705030, 0x00C0A070, E.X - E.W / 2, E.Y, E.X + E.W / 2, E.Y + 10,
-                 0x00302010);
-  }
-  for (const TFurniture& F : AData.Furniture) DrawFurniture(C, F, 0.3);
-  for (const TRobot& R : AData.Robots) DrawRobot(C, R, 0.7);
-  const double FloorY = AData.EntryY;
-  const double AgentX = AData.EntryLeft ? 190 : 834;
-  DrawAgent(C, AData.EntryLeft ? +1 : -1, true, AgentX, FloorY, false, false, false, 0.25, 0, 0.0);
-}
-
 bool Splash(const std::string& AFolder) {
-  TRooms Rooms{};
-  TPieces Pieces{};
-  BuildFacility(Rooms, Pieces);
-
   TBitmap Picture(SplashWidth, SplashHeight);
   Gradient(Picture, 0, SplashHeight, 0x00301808, 0x00080402);
 
-  // The room, framed, below the title.
-  constexpr TColor RoomBackdrop = 0x00120A06;
-  TBitmap RoomView(1024, 700);
-  Room(RoomView, Rooms[0], RoomBackdrop);
-  const int RoomX = (SplashWidth - RoomView.Width()) / 2;
-  const int RoomY = 190;
-  DrawBevelBox(Picture.Canvas(), RoomBackdrop, 0x00C08040, RoomX - 6, RoomY - 6,
-               RoomX + RoomView.Width() + 6, RoomY + RoomView.Height() + 6, 0x00201008);
-  Blit(Picture, RoomView, RoomX, RoomY, 0xFFFFFFFF);
+  // A room of the facility as the game draws it, the agent on its way in,
+  // framed below the title.
+  TKVScreens Game;
+  BuildFacility(Game.FRooms, Game.FPieces);
+  Game.FState = gsRoom;
+  Game.FCurrentRoom = 1;
+  const TRoomData& Room = Game.FRooms[1];
+  Game.FAFacing = Room.EntryLeft ? +1 : -1;
+  Game.FAX = Room.EntryLeft ? 190 : 834;
+  Game.FAY = Room.EntryY;
+  Game.FAOnGround = true;
+  Game.FAWalkPhase = 0.6;
+  Game.FGameTime = 0.3;
+  TBitmap Frame(1024, 768);
+  Game.DrawRoom(Frame.Canvas());
+  // Without the help line under the room: the splash writes its own there.
+  Frame.Canvas().Brush.Color = 0x00000000;
+  Frame.Canvas().FillRect(0, 700, 1024, 768);
+  const int RoomX = (SplashWidth - 1024) / 2;
+  const int RoomY = 150;
+  Blit(Picture, Frame, RoomX, RoomY, 0x00000000);
 
   // The title across the top.
   constexpr double TitleSize = 52;
@@ -170,7 +152,7 @@ bool Icons(const std::string& AFolder) {
   C.FillRect(0, 0, Base, Base);
   DrawBevelBox(C, 0x00402010, 0x00F0B060, 1, 1, Base - 1, Base - 1, 0x00200C04);
   DrawPlatform(C, 0x00F0C070, 0x00FFE0A0, 4, 52, Base - 4);
-  DrawAgent(C, +1, true, Base / 2.0, 52, false, false, false, 0.3, 0, 0.0);
+  DrawAgent(C, {.Facing = +1, .Walking = true, .X = Base / 2.0, .Y = 52, .WalkPhase = 0.3});
 
   bool Ok = true;
   for (const int Size : IconSizes) {

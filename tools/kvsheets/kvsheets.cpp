@@ -84,33 +84,35 @@ bool AgentSheet() {
   TBitmap Sheet(1024, 300);
   Clear(Sheet);
   TCanvas& C = Sheet.Canvas();
-  struct TPose {
+  struct TSheetPose {
     const char* Name;
-    bool Walking, Jumping, Searching, Dying;
-    double Phase, Angle, Time;
+    TAgentPose Pose;  // the sheet sets where it stands and which way it faces
   };
-  const TPose Poses[] = {
-      {"STAND", false, false, false, false, 0, 0, 0},
-      {"WALK 0", true, false, false, false, 0, 0, 0},
-      {"WALK 1", true, false, false, false, Pi / 2, 0, 0},
-      {"WALK 3", true, false, false, false, 3 * Pi / 2, 0, 0},
-      {"SEARCH", false, false, true, false, 0, 0, 0},
-      {"SEARCH", false, false, true, false, 0, 0, 0.1},
-      {"FLIP 0", false, true, false, false, 0, 0, 0},
-      {"FLIP 1", false, true, false, false, 0, Pi / 2, 0},
-      {"FLIP 2", false, true, false, false, 0, Pi, 0},
-      {"FLIP 3", false, true, false, false, 0, 3 * Pi / 2, 0},
-      {"DIE ON", false, false, false, true, 0, 0, 0.03},
-      {"DIE OFF", false, false, false, true, 0, 0, 0.02},
+  const TSheetPose Poses[] = {
+      {"STAND", {}},
+      {"WALK 0", {.Walking = true}},
+      {"WALK 1", {.Walking = true, .WalkPhase = Pi / 2}},
+      {"WALK 3", {.Walking = true, .WalkPhase = 3 * Pi / 2}},
+      {"SEARCH", {.Searching = true}},
+      {"SEARCH", {.Searching = true, .Time = 0.1}},
+      {"FLIP 0", {.Jumping = true}},
+      {"FLIP 1", {.Jumping = true, .JumpAngle = Pi / 2}},
+      {"FLIP 2", {.Jumping = true, .JumpAngle = Pi}},
+      {"FLIP 3", {.Jumping = true, .JumpAngle = 3 * Pi / 2}},
+      {"DIE ON", {.Dying = true, .Time = 0.03}},
+      {"DIE OFF", {.Dying = true, .Time = 0.02}},
   };
   int Column = 0;
-  for (const TPose& P : Poses) {
+  for (const TSheetPose& P : Poses) {
     const double X = 45 + 80 * Column++;
     for (int Facing : {1, -1}) {
       const double Feet = Facing == 1 ? 120 : 250;
       FloorLine(C, static_cast<int>(X) - 30, static_cast<int>(X) + 30, static_cast<int>(Feet));
-      DrawAgent(C, Facing, P.Walking, X, Feet, P.Jumping, P.Searching, P.Dying, P.Phase,
-                P.Angle, P.Time);
+      TAgentPose Pose = P.Pose;
+      Pose.Facing = Facing;
+      Pose.X = X;
+      Pose.Y = Feet;
+      DrawAgent(C, Pose);
     }
     DrawVectorText(C, P.Name, Label, X - 32, 270, 5);
   }
@@ -130,11 +132,12 @@ bool RobotSheet() {
     double Phase;
   };
   const TCase Cases[] = {
-      {"PATROL R", rsPatrolling, 1, 0},   {"PATROL L", rsPatrolling, -1, Pi / 2},
-      {"FIRE R", rsFiring, 1, 0},         {"FIRE L", rsFiring, -1, 0},
-      {"OFF R", rsSwitchedOff, 1, 0},     {"OFF L", rsSwitchedOff, -1, 0},
+      {"PATROL R", rsPatrolling, 1, 0}, {"PATROL L", rsPatrolling, -1, Pi / 2},
+      {"FIRE R", rsFiring, 1, 0},       {"FIRE L", rsFiring, -1, 0},
+      {"OFF R", rsSwitchedOff, 1, 0},   {"OFF L", rsSwitchedOff, -1, 0},
   };
-  for (std::uint8_t Kind = 0; Kind < 4; ++Kind) {
+  const TRobotKind Kinds[] = {rkPatroller, rkGunner, rkHunter, rkRoller};
+  for (const TRobotKind Kind : Kinds) {
     const double Floor = 80 + 95 * Kind;
     int Column = 0;
     for (const TCase& K : Cases) {
@@ -148,10 +151,9 @@ bool RobotSheet() {
       R.Firing = K.State == rsFiring;
       R.BeamLength = 70;
       R.AnimPhase = K.Phase;
-      FloorLine(C, static_cast<int>(R.X) - 75, static_cast<int>(R.X) + 75,
-                static_cast<int>(Floor));
+      FloorLine(C, static_cast<int>(R.X) - 75, static_cast<int>(R.X) + 75, static_cast<int>(Floor));
       DrawRobot(C, R, 0.3);
-      if (Kind == 0) DrawVectorText(C, K.Name, Label, R.X - 30, 6, 5);
+      if (Kind == Kinds[0]) DrawVectorText(C, K.Name, Label, R.X - 30, 6, 5);
     }
   }
   return Save(Sheet, "robots");
@@ -167,10 +169,10 @@ bool FurnitureSheet() {
     bool Searched;
   };
   const TCase Cases[] = {
-      {fkDesk, 70, 36, 0, false},       {fkBookshelf, 50, 20, 0, false},
-      {fkBookshelf, 50, 36, 0, false},  {fkBookshelf, 50, 68, 0.5, false},
+      {fkDesk, 70, 36, 0, false},         {fkBookshelf, 50, 20, 0, false},
+      {fkBookshelf, 50, 36, 0, false},    {fkBookshelf, 50, 68, 0.5, false},
       {fkMainframe, 44, 70, 0.02, false}, {fkBed, 80, 26, 1.0, false},
-      {fkTerminal, 50, 40, 0.75, false}, {fkLocker, 30, 64, 0.9, true},
+      {fkTerminal, 50, 40, 0.75, false},  {fkLocker, 30, 64, 0.9, true},
   };
   int Column = 0;
   for (const TCase& K : Cases) {
@@ -184,8 +186,7 @@ bool FurnitureSheet() {
       F.H = K.H;
       F.Searched = K.Searched;
       F.SearchProgress = K.Progress;
-      FloorLine(C, static_cast<int>(F.X) - 58, static_cast<int>(F.X) + 58,
-                static_cast<int>(F.Y));
+      FloorLine(C, static_cast<int>(F.X) - 58, static_cast<int>(F.X) + 58, static_cast<int>(F.Y));
       DrawFurniture(C, F, Row == 0 ? 0.1 : 0.2);  // both sides of the status light
     }
     ++Column;
@@ -239,14 +240,15 @@ bool CloseUpSheet() {
   TCanvas& C = Sheet.Canvas();
   TRobot R{};
   R.Active = true;
+  R.Kind = rkPatroller;
   R.X = 30;
   R.Y = 70;
   R.Dir = 1;
   DrawRobot(C, R, 0);
-  R.Kind = 3;
+  R.Kind = rkRoller;
   R.X = 75;
   DrawRobot(C, R, 0);
-  DrawAgent(C, 1, false, 115, 70, false, false, false, 0, 0, 0);
+  DrawAgent(C, TAgentPose{.Facing = 1, .X = 115, .Y = 70});
   TFurniture F{};
   F.Active = true;
   F.Kind = fkBookshelf;

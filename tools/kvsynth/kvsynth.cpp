@@ -3,7 +3,8 @@
 // output as raw signed 16-bit little-endian mono at 22050 Hz:
 //   PlayStep | PlayJump | PlayPlasma | PlayZapDeath | PlayBeep F
 //   SetElevatorHum true|false | Speak PHRASE | Fill N
-// Blank lines and lines starting with # are skipped.
+// Blank lines and lines starting with # are skipped. PlayBeep takes a
+// frequency above 0 and at most half the sample rate.
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -11,10 +12,16 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "sound/uSoundEngine.h"
-#include "tools/replay/uReplay.h"
+#include "tools/cli/uNumberText.h"
+#include "tools/cli/uToolIO.h"
 
 namespace {
 
@@ -44,9 +51,14 @@ bool RunCommand(TSoundEngine& AEngine, const std::string& ALine, std::string& AE
     if (NoArgs()) AEngine.PlayZapDeath();
   } else if (Command == "PlayBeep") {
     double Freq = 0;
-    auto [Ptr, Ec] = std::from_chars(Arg.data(), Arg.data() + Arg.size(), Freq);
-    if (!HasArg || Ec != std::errc() || Ptr != Arg.data() + Arg.size() || !std::isfinite(Freq)) {
+    if (!HasArg || !ParseDouble(Arg, Freq) || !std::isfinite(Freq)) {
       AError = "PlayBeep needs a frequency in Hz";
+      return false;
+    }
+    // Beyond half the rate a tone folds back; a huge one runs its phase to infinity.
+    if (!(Freq > 0 && Freq <= SampleRate / 2.0)) {
+      AError = "PlayBeep frequency " + QuotedWord(Arg) + " is not above 0 and at most " +
+               std::to_string(SampleRate / 2) + " Hz";
       return false;
     }
     AEngine.PlayBeep(Freq);
@@ -81,34 +93,55 @@ bool RunCommand(TSoundEngine& AEngine, const std::string& ALine, std::string& AE
       }
     }
     // An empty fill writes nothing (and has no buffer to hand to fwrite).
-    if (!Samples.empty() &&
-        std::fwrite(Samples.data(), sizeof(std::int16_t), Samples.size(), stdout) !=
-            Samples.size()) {
+    if (!Samples.empty() && std::fwrite(Samples.data(), sizeof(std::int16_t), Samples.size(),
+                                        stdout) != Samples.size()) {
       AError = "cannot write the samples";
       return false;
     }
   } else {
-    AError = "unknown command \"" + Command + "\"";
+    AError = "unknown command " + QuotedWord(Command);
     return false;
   }
   return AError.empty();
 }
 
+int Fail(const std::string& AMessage, int ACode) {
+  std::cerr << "kvsynth: " << AMessage << '\n';
+  return ACode;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const TStandardStreams Streams = SecureStandardStreams();
+#ifdef _WIN32
+  // Raw samples: a text-mode stdout would turn every byte 10 into 13 10.
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view Arg = argv[i];
+    if (Arg != "--help" && Arg != "-h")
+      return Fail("unknown argument " + QuotedWord(Arg) + " (--help tells more)", 2);
+    std::cout << "usage: kvsynth < TRIGGERS > SAMPLES\n"
+                 "Reads one trigger a line from standard input and writes the samples of every\n"
+                 "Fill to standard output as raw signed 16-bit little-endian mono at 22050 Hz:\n"
+                 "  PlayStep | PlayJump | PlayPlasma | PlayZapDeath | PlayBeep HZ\n"
+                 "  SetElevatorHum true|false | Speak PHRASE | Fill SAMPLES\n"
+                 "Blank lines and lines starting with # are skipped.\n";
+    return FlushStandardOutput() ? 0 : Fail("cannot write standard output", 1);
+  }
+  if (Streams.OutputClosed) return Fail("standard output is closed", 2);
+  if (Streams.InputClosed) return Fail("standard input is closed", 2);
+
   TSoundEngine Engine;
   std::string Line, Error;
   for (int LineNumber = 1; std::getline(std::cin, Line); ++LineNumber) {
     if (!RunCommand(Engine, Line, Error)) {
       std::fflush(stdout);
-      std::cerr << "kvsynth: line " << LineNumber << ": " << Error << '\n';
-      return 1;
+      return Fail("line " + std::to_string(LineNumber) + ": " + Error, 1);
     }
   }
-  if (std::fflush(stdout) != 0) {
-    std::cerr << "kvsynth: cannot write the samples\n";
-    return 1;
-  }
+  if (!FlushStandardOutput()) return Fail("cannot write the samples", 1);
+  if (std::ferror(stdin)) return Fail("cannot read standard input", 1);
   return 0;
 }

@@ -1,16 +1,10 @@
 // uReplay -- runs the game's own frame code from a script of held keys and
-// time steps, on the scripted host, and reports the state as JSON lines.
-//
-// Script lines:
-//   # comment                  (and blank lines) are skipped
-//   N DT KEYS                  N frames; before each the counter advances by
-//                              round(DT x 10^7) ticks; KEYS held during them:
-//                              "-" or names joined by "+" from LEFT RIGHT UP
-//                              DOWN A D W S SPACE CTRL TAB P ENTER ESC
-//   focus on | focus off       the main window has or lacks the focus
+// time steps (see uReplayScript), on the scripted host, and reports the
+// state after each frames line as a JSON line (see uReplayState).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -18,75 +12,61 @@
 
 #include "app/Unit1.h"
 #include "platform/scripted/uScriptedHost.h"
-#include "sound/uSoundTriggers.h"
-
-constexpr std::int64_t ReplayTicksPerSecond = 10'000'000;
-
-// Forwards every trigger to the engine and keeps a readable log of them.
-// The hum is logged only where a call changes its level.
-class TTriggerRecorder : public TSoundTriggers {
- public:
-  void Attach(TSoundTriggers* ATarget) { FTarget = ATarget; }
-  void PlayStep() override;
-  void PlayJump() override;
-  void PlayPlasma() override;
-  void PlayZapDeath() override;
-  void PlayBeep(double AFreq) override;
-  void SetElevatorHum(bool AActive) override;
-  void Speak(TSpeechPhrase APhrase) override;
-
-  std::vector<std::string> FLog;
-
- private:
-  TSoundTriggers* FTarget = nullptr;
-  bool FHumOn = false;
-};
-
-const char* PhraseName(TSpeechPhrase APhrase);
-bool ParsePhrase(std::string_view AName, TSpeechPhrase& APhrase);
-const char* StateName(TKVGameState AState);
+#include "tools/replay/uReplayScript.h"
+#include "tools/replay/uReplayState.h"
+#include "tools/replay/uTriggerRecorder.h"
 
 class TReplay {
  public:
   // The game as the program builds it once its window exists: the title
-  // state, the facility built, the counter at 0, no audio device.
+  // state, the facility built, the counter at 0, no audio device; the
+  // recorder in front of the engine.
   TReplay();
 
-  // Runs one script line. Returns false with AError set on a malformed
-  // line, before any frame of it runs. A frames line appends its JSON state
-  // to AOutput (without a newline).
-  bool RunLine(std::string_view ALine, int ALineNumber, std::string& AOutput,
-               std::string& AError);
+  // Called after each line that ran: ANumber counts every line of the
+  // script from 1; AJson is the state after a frames line, empty after any
+  // other. Returning false ends the run there (an output that failed, say).
+  using TAfterLine =
+      std::function<bool(int ANumber, std::string_view ALine, std::string_view AJson)>;
 
-  // Runs a whole script, one JSON line per frames line to AOut, until its
-  // end or until the window closes. ASound, when given, receives the engine's
-  // output as raw 16-bit little-endian samples, block by block with the
-  // game's time. Returns the process exit code.
-  int Run(std::istream& AScript, std::ostream& AOut, std::ostream& AErr,
-          std::ostream* ASound = nullptr);
+  // Runs AScript line by line until its end, the window closing or the
+  // hook's word. False, with AError ("line N: ..."), at a malformed line,
+  // before any frame of it runs.
+  bool Run(std::istream& AScript, const TAfterLine& AAfterLine, std::string& AError);
 
-  // Runs script text (lines separated by newlines), as Run does, and
-  // returns its JSON lines. On a malformed line AError names it and the
-  // lines run so far are returned.
+  // Runs script text as Run does and returns its JSON lines. On a
+  // malformed line AError names it and the lines run so far are returned.
   std::vector<std::string> RunText(std::string_view AScript, std::string* AError = nullptr);
+
+  // From now on, the engine's output as raw 16-bit little-endian samples,
+  // block by block as the game's time passes (nullptr: none).
+  void WriteSoundTo(std::ostream* ASound) { FSoundOut = ASound; }
 
   // The JSON state line for the current state.
   std::string StateJson(int ALineNumber) const;
 
   TForm1& Form() { return FForm; }
-  // The trigger calls of the last frames line, in order.
-  const std::vector<std::string>& Sounds() const { return FRecorder.FLog; }
+  // Every trigger call since the last ClearSounds, each with its frame.
+  const std::vector<TTriggerCall>& Calls() const { return FRecorder.Calls(); }
+  // The trigger calls of the last frames line, the hum only where it changed.
+  std::vector<std::string> Sounds() const;
+  void ClearSounds();
+
   TScriptedHost& Host() { return FHost; }
   bool Closed() const { return FHost.Closed(); }
   std::int64_t Frames() const { return FFrames; }
 
  private:
+  bool RunLine(std::string_view AText, std::string& AJson, std::string& AError, int ANumber);
   void WriteSoundBlocks();
 
-  TScriptedHost FHost;
-  TForm1 FForm;
-  TTriggerRecorder FRecorder;
+  // In this order: the recorder reads the frame count, and the window
+  // holds the recorder until it is destroyed.
   std::int64_t FFrames = 0;
+  TScriptedHost FHost;
+  TTriggerRecorder FRecorder{FFrames};
+  TForm1 FForm{FHost};
+  std::size_t FLineCalls = 0;  // where the last frames line's calls begin
   std::ostream* FSoundOut = nullptr;
   std::int64_t FBlocksWritten = 0;
 };

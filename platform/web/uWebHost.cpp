@@ -1,0 +1,72 @@
+// uWebHost -- the page's events into the host's state.
+#include "platform/web/uWebHost.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+
+extern "C" {
+// library_kvweb.js
+int kvweb_page_focused();
+}
+
+namespace {
+
+EM_BOOL OnKey(int AEventType, const EmscriptenKeyboardEvent* AEvent, void* AUser) {
+  TWebKeys& Keys = static_cast<TWebHost*>(AUser)->Keys();
+  int Key = 0;
+  if (AEventType == EMSCRIPTEN_EVENT_KEYDOWN) {
+    Key = Keys.KeyDown(AEvent->key, AEvent->code);
+  } else {
+    Key = TWebKeys::VirtualKey(AEvent->key, AEvent->code);
+    Keys.KeyUp(AEvent->code);
+  }
+  // True keeps the page from acting on the key: no scrolling on the
+  // arrows or Space, no focus moving on Tab, no shortcut on Ctrl+P.
+  return TWebKeys::GameKey(Key) ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* AUser) {
+  static_cast<TWebHost*>(AUser)->Keys().ReleaseAll();
+  return EM_FALSE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* AEvent, void* AUser) {
+  if (AEvent->hidden) static_cast<TWebHost*>(AUser)->Keys().ReleaseAll();
+  return EM_FALSE;
+}
+
+}  // namespace
+
+TWebHost::TWebHost() {
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnBlur);
+  emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
+}
+
+TWebHost::~TWebHost() {
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+}
+
+bool TWebHost::QueryPerformanceCounter(std::int64_t& ACount) {
+  ACount = std::llround(emscripten_get_now() * (Frequency / 1000));
+  return true;
+}
+
+bool TWebHost::QueryPerformanceFrequency(std::int64_t& AFreq) {
+  AFreq = Frequency;
+  return true;
+}
+
+std::int16_t TWebHost::GetAsyncKeyState(int AKey) {
+  return FKeys.Down(AKey) ? static_cast<std::int16_t>(0x8000) : 0;
+}
+
+void TWebHost::Sleep(std::uint32_t) {}
+
+bool TWebHost::Focused() { return kvweb_page_focused() != 0; }

@@ -1,0 +1,35 @@
+// uWebHost -- the host over the page: the counter over performance.now(),
+// the keys by meaning from keydown and keyup, the focus from the page's
+// focus and visibility. The browser runs the frames on its animation loop,
+// so there is nothing to sleep: each frame ends by handing the page back.
+#pragma once
+
+#include "platform/uHost.h"
+#include "platform/web/uWebKeys.h"
+
+class TWebHost : public THost {
+ public:
+  // Counter ticks a second: microseconds of performance.now().
+  static constexpr std::int64_t Frequency = 1'000'000;
+
+  TWebHost();
+  ~TWebHost() override;
+  TWebHost(const TWebHost&) = delete;
+  TWebHost& operator=(const TWebHost&) = delete;
+
+  bool QueryPerformanceCounter(std::int64_t& ACount) override;
+  bool QueryPerformanceFrequency(std::int64_t& AFreq) override;
+  std::int16_t GetAsyncKeyState(int AKey) override;
+  void Sleep(std::uint32_t AMilliseconds) override;
+  // The page has the focus and is visible: a hidden or unfocused tab reads
+  // as released keys.
+  bool Focused() override;
+  void Close() override { FCloseRequested = true; }
+
+  bool CloseRequested() const { return FCloseRequested; }
+  TWebKeys& Keys() { return FKeys; }
+
+ private:
+  TWebKeys FKeys;
+  bool FCloseRequested = false;
+};

@@ -1,0 +1,119 @@
+// uReplayScript -- splitting and reading a script line.
+#include "tools/replay/uReplayScript.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/uVirtualKeys.h"
+#include "tools/cli/uNumberText.h"
+#include "tools/cli/uToolIO.h"
+
+namespace {
+
+struct TKeyName {
+  std::string_view Name;
+  int Key;
+};
+constexpr TKeyName KeyNames[] = {
+    {"LEFT", VK_LEFT},    {"RIGHT", VK_RIGHT},  {"UP", VK_UP},   {"DOWN", VK_DOWN},
+    {"A", VK_A},          {"D", VK_D},          {"W", VK_W},     {"S", VK_S},
+    {"SPACE", VK_SPACE},  {"CTRL", VK_CONTROL}, {"TAB", VK_TAB}, {"P", VK_P},
+    {"ENTER", VK_RETURN}, {"ESC", VK_ESCAPE},
+};
+
+// The first tick count the 64-bit counter cannot hold.
+constexpr double CounterLimit = 9223372036854775808.0;  // 2^63
+
+bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\r'; }
+
+std::vector<std::string_view> SplitWords(std::string_view ALine) {
+  std::vector<std::string_view> Words;
+  std::size_t i = 0;
+  while (i < ALine.size()) {
+    while (i < ALine.size() && IsBlank(ALine[i])) ++i;
+    const std::size_t Start = i;
+    while (i < ALine.size() && !IsBlank(ALine[i])) ++i;
+    if (i > Start) Words.push_back(ALine.substr(Start, i - Start));
+  }
+  return Words;
+}
+
+template <typename TInteger>
+bool ParseNumber(std::string_view AText, TInteger& AValue) {
+  const char* End = AText.data() + AText.size();
+  auto [Ptr, Ec] = std::from_chars(AText.data(), End, AValue);
+  return Ec == std::errc() && Ptr == End;
+}
+bool ParseNumber(std::string_view AText, double& AValue) { return ParseDouble(AText, AValue); }
+
+bool ParseKeys(std::string_view AText, std::vector<int>& AKeys, std::string& AError) {
+  if (AText == "-") return true;
+  std::size_t Start = 0;
+  while (true) {
+    const std::size_t Plus = AText.find('+', Start);
+    const std::string_view Name = AText.substr(Start, Plus - Start);
+    bool Known = false;
+    for (const TKeyName& K : KeyNames) {
+      if (K.Name == Name) {
+        AKeys.push_back(K.Key);
+        Known = true;
+      }
+    }
+    if (!Known) {
+      AError = "unknown key " + QuotedWord(Name);
+      return false;
+    }
+    if (Plus == std::string_view::npos) return true;
+    Start = Plus + 1;
+  }
+}
+
+bool ParseStep(std::string_view AText, std::int64_t& ATicks, std::string& AError) {
+  double Seconds = 0;
+  if (!ParseNumber(AText, Seconds) || !std::isfinite(Seconds)) {
+    AError = "time step " + QuotedWord(AText) + " is not a number";
+    return false;
+  }
+  if (Seconds < 0) {
+    AError = "time step " + QuotedWord(AText) + " is negative: a clock never runs back";
+    return false;
+  }
+  const double Ticks = std::round(Seconds * ReplayTicksPerSecond);
+  if (!(Ticks < CounterLimit)) {
+    AError = "time step " + QuotedWord(AText) + " is beyond the counter's range";
+    return false;
+  }
+  ATicks = static_cast<std::int64_t>(Ticks);
+  return true;
+}
+
+}  // namespace
+
+bool ParseScriptLine(std::string_view AText, TScriptLine& ALine, std::string& AError) {
+  ALine = TScriptLine{};
+  const std::vector<std::string_view> Words = SplitWords(AText);
+  if (Words.empty() || Words[0][0] == '#') return true;
+
+  if (Words[0] == "focus") {
+    if (Words.size() == 2 && (Words[1] == "on" || Words[1] == "off")) {
+      ALine.Kind = skFocus;
+      ALine.Focused = Words[1] == "on";
+      return true;
+    }
+    AError = "expected \"focus on\" or \"focus off\"";
+    return false;
+  }
+
+  if (Words.size() != 3) {
+    AError = "expected \"N DT KEYS\"";
+    return false;
+  }
+  if (!ParseNumber(Words[0], ALine.Count) || ALine.Count < 0) {
+    AError = "frame count " + QuotedWord(Words[0]) + " is not a whole number";
+    return false;
+  }
+  if (!ParseStep(Words[1], ALine.Ticks, AError)) return false;
+  if (!ParseKeys(Words[2], ALine.Keys, AError)) return false;
+  ALine.Kind = skFrames;
+  return true;
+}

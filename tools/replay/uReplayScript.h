@@ -1,0 +1,34 @@
+// uReplayScript -- the lines of a replay script:
+//   # comment                  (and blank lines) are skipped
+//   N DT KEYS                  N frames; before each the counter advances by
+//                              round(DT x 10^7) ticks; KEYS held during them:
+//                              "-" or names joined by "+" from LEFT RIGHT UP
+//                              DOWN A D W S SPACE CTRL TAB P ENTER ESC
+//   focus on | focus off       the main window has or lacks the focus
+// A step is what a real counter can give: never negative.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+constexpr std::int64_t ReplayTicksPerSecond = 10'000'000;
+
+enum TScriptLineKind : std::uint8_t {
+  skNothing,  // blank or a comment
+  skFocus,
+  skFrames,
+};
+
+struct TScriptLine {
+  TScriptLineKind Kind = skNothing;
+  bool Focused = true;     // skFocus
+  std::int64_t Count = 0;  // skFrames: how many frames
+  std::int64_t Ticks = 0;  // counter ticks before each of them
+  std::vector<int> Keys;   // virtual keys held during them
+};
+
+// Reads one line. False, with AError saying why (without the line's
+// number), when the line is malformed.
+bool ParseScriptLine(std::string_view AText, TScriptLine& ALine, std::string& AError);

@@ -1,0 +1,23 @@
+// uReplayState -- the JSON line that tells the state after a frames line:
+// the session's fields by their names, the pieces, the moving parts of
+// every room and the trigger calls of the line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/uGameSession.h"
+
+struct TReplayState {
+  int Line = 0;             // the script's line, counted from 1
+  std::int64_t Frames = 0;  // frames run so far
+  const TKVSession* Session = nullptr;
+  std::vector<std::string> Sounds;  // the line's trigger calls, the hum where it changed
+  bool Closed = false;              // the window has closed
+};
+
+std::string StateJson(const TReplayState& AState);
+
+std::string_view StateName(TKVGameState AState);
