@@ -313,7 +313,16 @@ TEST(Program, AGameInAResizableWindowUntilEscape) {
   EXPECT_EQ(Split, 0) << "blocks of 2 by 2 that are not one colour";
 
   EXPECT_EQ(S.EndWithEscape(Main), std::optional<int>(0));
-  EXPECT_EQ(S.Errors(), "");
+  // Nothing on standard error but SDL's own notice that it writes the sound
+  // to a file.
+  std::string Errors;
+  for (const std::string& Line : Lines(S.Errors())) {
+    const bool DiskNotice = Line.rfind("CRITICAL: ", 0) == 0 &&
+                            (Line.find("disk i/o audio driver") != std::string::npos ||
+                             Line.find("Writing to file [" + Audio + "]") != std::string::npos);
+    if (!DiskNotice) Errors += Line + "\n";
+  }
+  EXPECT_EQ(Errors, "");
 
   if (!KV_E2E_AUDIO) GTEST_SKIP() << "the program does not stream its sound yet";
   // The speech of the new game, sample for sample, somewhere in the output.
