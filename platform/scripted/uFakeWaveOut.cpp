@@ -141,6 +141,7 @@ bool TFakeWaveOut::PlayNext() {
   if (FHead == nullptr) FTail = nullptr;
   Done->lpNext = nullptr;
   Done->dwFlags = (Done->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;
+  ++FPlayedCount;
   if (FRecording) {
     const auto* Samples = reinterpret_cast<const std::int16_t*>(Done->lpData);
     FPlayed.insert(FPlayed.end(), Samples, Samples + Done->dwBufferLength / 2);
@@ -179,6 +180,11 @@ std::vector<TFakeCallRecord> TFakeWaveOut::Calls() const {
 std::vector<std::int16_t> TFakeWaveOut::Played() const {
   std::lock_guard Lock(FStateLock);
   return FPlayed;
+}
+
+std::uint64_t TFakeWaveOut::PlayedCount() const {
+  std::lock_guard Lock(FStateLock);
+  return FPlayedCount;
 }
 
 std::vector<std::string> TFakeWaveOut::Faults() const {

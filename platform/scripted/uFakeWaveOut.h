@@ -63,6 +63,7 @@ class TFakeWaveOut : public TWaveOut {
   std::vector<const KvWave::WAVEHDR*> Queue() const;
   std::vector<TFakeCallRecord> Calls() const;
   std::vector<std::int16_t> Played() const;  // every played block, in order
+  std::uint64_t PlayedCount() const;         // blocks played, kept or not
   std::vector<std::string> Faults() const;   // misuses of the device seen so far
 
   // Keeping a notification in flight: the next waveOutWrite made from
@@ -93,6 +94,7 @@ class TFakeWaveOut : public TWaveOut {
   KvWave::WAVEHDR* FHead = nullptr;
   KvWave::WAVEHDR* FTail = nullptr;
   int FInFlight = 0;  // notifications being sent
+  std::uint64_t FPlayedCount = 0;
   bool FRecording = true;
   std::vector<TFakeCallRecord> FCalls;
   std::vector<std::int16_t> FPlayed;

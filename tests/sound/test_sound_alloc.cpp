@@ -2,9 +2,8 @@
 // allocation of this test program goes through the counter of uCountingNew.
 #include <gtest/gtest.h>
 
-#include "tests/uCountingNew.h"
-
 #include "sound/uSoundEngine.h"
+#include "tests/uCountingNew.h"
 
 using KvTest::GAllocations;
 
