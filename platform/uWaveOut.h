@@ -170,8 +170,9 @@ inline constexpr DWORD WHDR_INQUEUE = 0x00000010;
 // - queued blocks play back to back in the order written, and each gives
 //   one WOM_DONE once it has played; when the queue runs dry the device
 //   plays silence and picks up the next block written;
-// - notifications come on a thread of the device with no lock of ours
-//   held, so the callback may write its block again at once;
+// - a block's WOM_DONE comes on a thread of the device (or, for a reset,
+//   on the resetting thread) with no lock of the device held, so the
+//   callback may write the block again at once;
 // - waveOutReset stops at once and hands back every queued block with its
 //   WOM_DONE, but does not wait for a notification already running on the
 //   device's thread: a client that must know that one has finished keeps
