@@ -44,7 +44,7 @@ TEST(WindowSound, FormCreateOpensTheHostsDeviceAndFormDestroyClosesIt) {
 
     W.Form.FormDestroy();
     EXPECT_EQ(W.Form.SoundEngine(), nullptr);
-    EXPECT_EQ(W.Form.FSound, nullptr);
+    EXPECT_EQ(W.Form.FSound, &SilentSound);  // the rules' triggers go nowhere
     EXPECT_FALSE(W.Device.IsOpen());
     EXPECT_TRUE(W.Device.Queue().empty());
     W.Form.FormDestroy();  // and again, as the window's destructor does
