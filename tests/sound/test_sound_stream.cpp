@@ -1,10 +1,7 @@
 // The output stream over the fake device: opening, the four blocks going
 // round, what a trigger does to the next block filled, the silent engine,
-// and the destructor's order, also while a notification is under way.
+// and the destructor's order.
 #include <gtest/gtest.h>
-
-#include <memory>
-#include <thread>
 
 #include "platform/scripted/uFakeWaveOut.h"
 #include "tests/sound/uSoundFixture.h"
@@ -293,47 +290,6 @@ TEST(SoundStream, TheDestructorResetsUnpreparesAndCloses) {
     EXPECT_EQ(Device.PlayedCount(), static_cast<std::uint64_t>(Played));
     EXPECT_TRUE(Device.Faults().empty()) << ::testing::PrintToString(Device.Faults());
   }
-}
-
-TEST(SoundStream, TheDestructorWaitsForANotificationUnderWay) {
-  TFakeWaveOut Device;
-  auto Engine = std::make_unique<TSoundEngine>(&Device);
-  Engine->SetElevatorHum(true);  // so that a refill shows in the block
-
-  // Block 0 plays on a thread of its own; its notification passes the test,
-  // refills the block and is held in the device as it queues it again.
-  Device.HoldNextRewrite();
-  std::thread Notification([&] { Device.PlayNext(); });
-  Device.WaitUntilHeld();
-
-  TSoundEngine* const Raw = Engine.get();
-  std::thread Destroy([&] { Engine.reset(); });
-  while (Raw->WaveOutHandle() != nullptr) std::this_thread::yield();
-
-  // A block that finishes now, after the handle was cleared, is neither
-  // refilled nor queued.
-  const TSamples Block1(Raw->WaveBuffer(1), Raw->WaveBuffer(1) + SoundBlockSamples);
-  const std::size_t Writes = CallsOf(Device, fcWrite).size();
-  EXPECT_TRUE(Device.PlayNext());
-  EXPECT_EQ(CallsOf(Device, fcWrite).size(), Writes);
-  EXPECT_EQ(TSamples(Raw->WaveBuffer(1), Raw->WaveBuffer(1) + SoundBlockSamples), Block1);
-
-  // The destructor must not reset while the held notification runs. A
-  // destructor that did not wait would reset within moments; this waits a
-  // while for that and proves nothing by passing the time.
-  EXPECT_FALSE(Device.WaitForCall(fcReset, 50));
-  Device.ReleaseHeld();
-  Notification.join();
-  Destroy.join();
-
-  // The held block was queued before the reset, so the reset handed it
-  // back with the two still queued; nothing was written after it.
-  const std::vector<TFakeCallRecord> Tail = CallsFrom(Device, fcReset);
-  EXPECT_EQ(Kinds(Tail),
-            (std::vector<TFakeCall>{fcReset, fcNotify, fcNotify, fcNotify, fcUnprepare, fcUnprepare,
-                                    fcUnprepare, fcUnprepare, fcClose, fcNotify}));
-  EXPECT_FALSE(Device.IsOpen());
-  EXPECT_TRUE(Device.Faults().empty()) << ::testing::PrintToString(Device.Faults());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The engine across threads, as in the game: the device's thread refills
-// blocks while the game thread triggers, and the engine is made and freed
-// while the device streams. ./dev.sh tsan runs these under ThreadSanitizer.
+// blocks while the game thread triggers, the destructor meets a notification
+// under way, and the engine is made and freed while the device streams.
+// ./dev.sh tsan runs these under ThreadSanitizer; the browser build, which
+// has no threads, leaves them out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,6 +42,60 @@ class TPlayer {
   std::atomic<bool> FStop{false}, FDone{false};
   std::thread FThread;
 };
+
+// The record from the first call of AKind onwards, by kind.
+std::vector<TFakeCall> KindsFrom(const TFakeWaveOut& ADevice, TFakeCall AKind) {
+  std::vector<TFakeCall> Out;
+  for (const TFakeCallRecord& R : ADevice.Calls())
+    if (!Out.empty() || R.FCall == AKind) Out.push_back(R.FCall);
+  return Out;
+}
+
+std::size_t WritesSoFar(const TFakeWaveOut& ADevice) {
+  std::size_t Count = 0;
+  for (const TFakeCallRecord& R : ADevice.Calls()) Count += R.FCall == fcWrite;
+  return Count;
+}
+
+TEST(SoundThreads, TheDestructorWaitsForANotificationUnderWay) {
+  TFakeWaveOut Device;
+  auto Engine = std::make_unique<TSoundEngine>(&Device);
+  Engine->SetElevatorHum(true);  // so that a refill shows in the block
+
+  // Block 0 plays on a thread of its own; its notification passes the test,
+  // refills the block and is held in the device as it queues it again.
+  Device.HoldNextRewrite();
+  std::thread Notification([&] { Device.PlayNext(); });
+  Device.WaitUntilHeld();
+
+  TSoundEngine* const Raw = Engine.get();
+  std::thread Destroy([&] { Engine.reset(); });
+  while (Raw->WaveOutHandle() != nullptr) std::this_thread::yield();
+
+  // A block that finishes now, after the handle was cleared, is neither
+  // refilled nor queued.
+  const TSamples Block1(Raw->WaveBuffer(1), Raw->WaveBuffer(1) + SoundBlockSamples);
+  const std::size_t Writes = WritesSoFar(Device);
+  EXPECT_TRUE(Device.PlayNext());
+  EXPECT_EQ(WritesSoFar(Device), Writes);
+  EXPECT_EQ(TSamples(Raw->WaveBuffer(1), Raw->WaveBuffer(1) + SoundBlockSamples), Block1);
+
+  // The destructor must not reset while the held notification runs. A
+  // destructor that did not wait would reset within moments; this waits a
+  // while for that and proves nothing by passing the time.
+  EXPECT_FALSE(Device.WaitForCall(fcReset, 50));
+  Device.ReleaseHeld();
+  Notification.join();
+  Destroy.join();
+
+  // The held block was queued before the reset, so the reset handed it
+  // back with the two still queued; nothing was written after it.
+  EXPECT_EQ(KindsFrom(Device, fcReset),
+            (std::vector<TFakeCall>{fcReset, fcNotify, fcNotify, fcNotify, fcUnprepare, fcUnprepare,
+                                    fcUnprepare, fcUnprepare, fcClose, fcNotify}));
+  EXPECT_FALSE(Device.IsOpen());
+  EXPECT_TRUE(Device.Faults().empty()) << ::testing::PrintToString(Device.Faults());
+}
 
 TEST(SoundThreads, ATriggerStormWhileBlocksAreRendered) {
   constexpr std::uint64_t Blocks = 1500;
