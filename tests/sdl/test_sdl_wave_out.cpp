@@ -220,7 +220,7 @@ TEST_F(SdlWaveOut, WhenTheQueueRunsDryItPlaysSilenceAndPicksUpTheNextBlock) {
 }
 
 TEST_F(SdlWaveOut, ResetStopsAtOnceAndHandsBackEveryQueuedBlock) {
-  constexpr int Count = 40;
+  constexpr int Count = 200;
   TSdlWaveOut Device;
   TClient Client;
   TBlocks Blocks(Count);
@@ -232,13 +232,15 @@ TEST_F(SdlWaveOut, ResetStopsAtOnceAndHandsBackEveryQueuedBlock) {
   }
   ASSERT_TRUE(Client.WaitForDone(2));
 
-  // With SDL's thread held, the reset's position in the stream is exact.
+  // With SDL's thread held, what it has taken is known: the blocks it has
+  // handed back, and the one it holds and plays.
   SDL_LockAudioDevice(Device.DeviceId());
+  const std::size_t Taken = Client.DoneCount() + 1;
   ASSERT_EQ(Device.waveOutReset(Handle), MMSYSERR_NOERROR);
-  const std::size_t StoppedAt = Device.BytesOut() / 2;
   const std::size_t DoneAtReset = Client.DoneCount();
   SDL_UnlockAudioDevice(Device.DeviceId());
   EXPECT_EQ(DoneAtReset, static_cast<std::size_t>(Count));
+  EXPECT_LT(Taken, static_cast<std::size_t>(Count));
   for (int k = 0; k < Count; ++k) {
     EXPECT_EQ(Blocks.Header(k)->dwFlags, WHDR_PREPARED | WHDR_DONE) << k;
     EXPECT_EQ(Device.waveOutUnprepareHeader(Handle, Blocks.Header(k), sizeof(WAVEHDR)),
@@ -252,17 +254,13 @@ TEST_F(SdlWaveOut, ResetStopsAtOnceAndHandsBackEveryQueuedBlock) {
   for (int k = 0; k < Count; ++k)
     EXPECT_EQ(Client.FDone[static_cast<std::size_t>(k)], Blocks.Header(k));
 
-  // Before the reset, the blocks in order from the first; after it, silence.
+  // The blocks SDL took, in order and back to back; from the reset on, silence.
   const TSamples Stream = Written();
-  ASSERT_GE(Stream.size(), StoppedAt);
   const long At = Find(Stream, Blocks.FData[0]);
   ASSERT_GE(At, 0);
-  const std::size_t Played = (StoppedAt - static_cast<std::size_t>(At)) / Block;
-  EXPECT_GE(Played, 2u);
-  EXPECT_LT(Played, static_cast<std::size_t>(Count));
-  for (std::size_t k = 0; k < Played; ++k)
+  for (std::size_t k = 0; k < Taken; ++k)
     EXPECT_EQ(Find(Stream, Blocks.FData[k], static_cast<std::size_t>(At)), At + long(k) * Block);
-  EXPECT_TRUE(AllZero(Stream, StoppedAt, Stream.size()));
+  EXPECT_TRUE(AllZero(Stream, static_cast<std::size_t>(At) + Taken * Block, Stream.size()));
 }
 
 TEST_F(SdlWaveOut, CloseReleasesTheDevice) {
@@ -373,8 +371,12 @@ TEST_F(SdlWaveOut, TheEnginesBeepIsWrittenSampleForSampleAfterTheLeadingSilence)
   ASSERT_LT(Heard + Beep.size(), Stream.size());
   // SDL holds the block it took last; the refill that carries the beep is
   // queued behind the three others: 1536 samples on from the trigger, plus
-  // whatever of the block SDL holds is still to play.
-  EXPECT_EQ(Heard, TriggeredAt + 3 * Block);
+  // whatever of the block SDL holds is still to play. The file may also hold
+  // silence SDL wrote on its own, before the device was started and after
+  // it was stopped, whole blocks of it; no more than that comes between.
+  const std::size_t OwnSilence = Stream.size() - Device.BytesOut() / 2;
+  EXPECT_GE(Heard, TriggeredAt + 3 * Block);
+  EXPECT_LE(Heard, TriggeredAt + 3 * Block + OwnSilence);
   EXPECT_EQ(Heard % Block, 0u);
   const TSamples Got(Stream.begin() + static_cast<long>(Heard),
                      Stream.begin() + static_cast<long>(Heard + Beep.size()));
