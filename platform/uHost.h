@@ -1,6 +1,7 @@
 // uHost -- the operating-system services the frame loop and the sound
-// engine rely on, and nothing more. The game is written against this; the SDL backend runs the
-// real program, the scripted backend runs tests and tools with no window.
+// engine rely on, and nothing more. The game is written against this; the
+// SDL backend runs the real program, the scripted backend runs tests and
+// tools with no window.
 #pragma once
 
 #include <cstdint>
