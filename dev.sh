@@ -3,6 +3,7 @@
 #   ./dev.sh play      install what is missing, build, start the game
 #   ./dev.sh test      install what is missing, build, run the test suite
 #   ./dev.sh sanitize  the test suite built with ASan and UBSan
+#   ./dev.sh tsan      the sound engine's tests, its threads among them, under TSan
 #   ./dev.sh bench     build and run the benchmarks (--brief: each once, briefly)
 #   ./dev.sh windows   install mingw-w64 and Wine, cross-build korvandel.exe and its zip
 #   ./dev.sh windows-test  the Windows build of the tests, run under Wine
@@ -10,8 +11,9 @@
 #   ./dev.sh web-test  the browser build of the tests, run under Node
 #   ./dev.sh serve     serve build-web/site on this machine and print its address
 #
-# Each build type has a folder of its own (build, build-asan, build-release, build-win, build-web),
-# so the commands can run in any order without undoing each other.
+# Each build type has a folder of its own (build, build-asan, build-tsan,
+# build-release, build-win, build-web), so the commands can run in any order
+# without undoing each other.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -79,6 +81,13 @@ case "${1:-}" in
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
       ctest --test-dir build-asan --output-on-failure -j "$jobs"
     ;;
+  tsan)
+    install_missing
+    # Only the sound tests: the engine is the one place where two threads meet.
+    cmake -S . -B build-tsan -DKV_TSAN=ON -DKV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
+    cmake --build build-tsan -j "$jobs" --target kvtest_sound
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 build-tsan/tests/kvtest_sound
+    ;;
   bench)
     install_missing
     build build-release -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_TESTS=OFF
@@ -118,7 +127,7 @@ case "${1:-}" in
     exec node tools/kvserve/kvserve.js build-web/site "${2:-8000}"
     ;;
   *)
-    sed -n '2,11p' "$0"
+    sed -n '2,12p' "$0"
     exit 2
     ;;
 esac

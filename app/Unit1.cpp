@@ -83,7 +83,7 @@ void TForm1::FormCreate() {
   FDecimalSeparator = FHost.DecimalSeparator();
   FHost.QueryPerformanceFrequency(FFreq);
   FHost.QueryPerformanceCounter(FLastTick);
-  FSoundEngine = std::make_unique<TSoundEngine>();
+  FSoundEngine = std::make_unique<TSoundEngine>(FHost.WaveOut());
   SetSoundSink(FSoundEngine.get());
   FState = gsAttract;
   BuildFacility(FRooms, FPieces);

@@ -1,9 +1,12 @@
-// uHost -- the operating-system services the frame loop relies on, and
-// nothing more. The game is written against this; the SDL backend runs the
-// real program, the scripted backend runs tests and tools with no window.
+// uHost -- the operating-system services the frame loop and the sound
+// engine rely on, and nothing more. The game is written against this; the
+// SDL backend runs the real program, the scripted backend runs tests and
+// tools with no window.
 #pragma once
 
 #include <cstdint>
+
+class TWaveOut;
 
 class THost {
  public:
@@ -30,4 +33,8 @@ class THost {
   // character, read once at start-up. A host that knows no locale keeps
   // the full stop.
   virtual char DecimalSeparator() { return '.'; }
+
+  // The audio output device, owned by the host; null when there is none,
+  // and the game is then silent.
+  virtual TWaveOut* WaveOut() { return nullptr; }
 };

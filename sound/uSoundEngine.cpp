@@ -1,8 +1,10 @@
-// uSoundEngine -- the seven voices and their mix.
+// uSoundEngine -- the seven voices and their mix, and the four blocks that
+// carry them to the audio device.
 #include "sound/uSoundEngine.h"
 
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 #include "base/uBase.h"
 
@@ -24,7 +26,79 @@ inline double Triangle(double APhase) { return 1 - 4 * std::fabs(APhase - 0.5); 
 
 }  // namespace
 
-TSoundEngine::TSoundEngine() = default;
+using namespace KvWave;
+
+TSoundEngine::TSoundEngine(TWaveOut* ADevice) : FDevice(ADevice) {
+  // Every field starts at zero and the lock exists before anything runs.
+  FNoiseSeed = 0x4F8E21A9u;
+
+  WAVEFORMATEX Format{};
+  Format.wFormatTag = WAVE_FORMAT_PCM;
+  Format.nChannels = 1;
+  Format.nSamplesPerSec = SampleRate;
+  Format.nAvgBytesPerSec = SampleRate * 2;
+  Format.nBlockAlign = 2;
+  Format.wBitsPerSample = 16;
+  Format.cbSize = 0;
+
+  HWAVEOUT Handle = nullptr;
+  if (FDevice == nullptr || FDevice->waveOutOpen(&Handle, WAVE_MAPPER, &Format,
+                                                 reinterpret_cast<DWORD_PTR>(&WaveOutCallback),
+                                                 reinterpret_cast<DWORD_PTR>(this),
+                                                 CALLBACK_FUNCTION) != MMSYSERR_NOERROR) {
+    FWaveOut = nullptr;  // silent for good
+    return;
+  }
+  // Stored before the first block is queued: no WOM_DONE can come earlier.
+  FWaveOut = Handle;
+
+  // Block 0 may already have played and been refilled on the device's
+  // thread while the later ones are prepared; FLock keeps the voices whole.
+  for (int i = 0; i < SoundBlockCount; ++i) {
+    WAVEHDR& Header = FWaveHeaders[i];
+    Header = WAVEHDR{};
+    Header.lpData = reinterpret_cast<LPSTR>(FWaveBuffers[i]);
+    Header.dwBufferLength = sizeof FWaveBuffers[i];
+    FDevice->waveOutPrepareHeader(Handle, &Header, sizeof(WAVEHDR));
+    FillBuffer(FWaveBuffers[i], SoundBlockSamples);
+    FDevice->waveOutWrite(Handle, &Header, sizeof(WAVEHDR));
+  }
+}
+
+TSoundEngine::~TSoundEngine() {
+  const HWAVEOUT Handle = FWaveOut.exchange(nullptr);
+  if (Handle == nullptr) return;  // silent: the lock goes with the members
+
+  // From here on every notification finds FWaveOut cleared and does
+  // nothing. One that passed its test just before may still be refilling
+  // and queueing its block: let it finish, so that the reset hands that
+  // block back too and nothing touches a header once it is unprepared.
+  while (FNotifying.load() != 0) std::this_thread::yield();
+
+  FDevice->waveOutReset(Handle);
+  for (WAVEHDR& Header : FWaveHeaders)
+    FDevice->waveOutUnprepareHeader(Handle, &Header, sizeof(WAVEHDR));
+  // No notification reaches the engine once the device is closed.
+  FDevice->waveOutClose(Handle);
+}
+
+void WaveOutCallback(HWAVEOUT AWaveOut, UINT AMsg, DWORD_PTR AInstance, DWORD_PTR AParam1,
+                     DWORD_PTR /*AParam2*/) {
+  if (AMsg != WOM_DONE || AInstance == 0) return;
+  TSoundEngine& Engine = *reinterpret_cast<TSoundEngine*>(AInstance);
+
+  // Counted in before FWaveOut is read and out after the last use of the
+  // engine: the destructor, which clears FWaveOut before it reads the
+  // count, either sees this notification or is seen by it.
+  Engine.FNotifying.fetch_add(1);
+  if (Engine.FWaveOut.load() != nullptr) {
+    auto* const Header = reinterpret_cast<LPWAVEHDR>(AParam1);
+    Engine.FillBuffer(reinterpret_cast<std::int16_t*>(Header->lpData), SoundBlockSamples);
+    // Queued again on the handle this call came with; it stays prepared.
+    Engine.FDevice->waveOutWrite(AWaveOut, Header, sizeof(WAVEHDR));
+  }
+  Engine.FNotifying.fetch_sub(1);
+}
 
 void TSoundEngine::PlayStep() {
   std::lock_guard Guard(FLock);
@@ -118,11 +192,11 @@ void TSoundEngine::FillBuffer(std::int16_t* ABuffer, int ACount) {
         // Voiced bursts of about 0.165 s every 0.331 s.
         double Gate = std::sin(19 * FSpeechTime);
         if (Gate < 0) Gate = 0;
-        const double Pitch =
-            112 + 18 * std::sin(7.5 * FSpeechTime) - 22 * FSpeechTime / Length;
+        const double Pitch = 112 + 18 * std::sin(7.5 * FSpeechTime) - 22 * FSpeechTime / Length;
         Advance(FSpeechPhase, Pitch * Dt);
-        Mix += (0.22 * std::sin(6 * std::numbers::pi * FSpeechPhase) +
-                0.38 * (1 - 2 * FSpeechPhase)) * Gate;
+        Mix +=
+            (0.22 * std::sin(6 * std::numbers::pi * FSpeechPhase) + 0.38 * (1 - 2 * FSpeechPhase)) *
+            Gate;
       }
     }
 

@@ -1,5 +1,6 @@
 // uScriptedHost -- a host whose counter, keys and focus are set by the
 // caller: the frame code runs exactly as in the program, deterministically.
+// It has no audio device unless one is given (a TFakeWaveOut, say).
 #pragma once
 
 #include <array>
@@ -25,6 +26,7 @@ class TScriptedHost : public THost {
   bool Focused() override { return FFocused; }
   void Close() override { FClosed = true; }
   char DecimalSeparator() override { return FDecimalSeparator; }
+  TWaveOut* WaveOut() override { return FWaveOut; }
 
   void SetCounter(std::int64_t ACount) { FCounter = ACount; }
   void Advance(std::int64_t ATicks) { FCounter += ATicks; }
@@ -36,6 +38,7 @@ class TScriptedHost : public THost {
   void SetFocused(bool AFocused) { FFocused = AFocused; }
   // A locale of the test's choosing; the full stop unless set.
   void SetDecimalSeparator(char ASeparator) { FDecimalSeparator = ASeparator; }
+  void SetWaveOut(TWaveOut* ADevice) { FWaveOut = ADevice; }
 
   std::int64_t Counter() const { return FCounter; }
   bool Closed() const { return FClosed; }
@@ -50,4 +53,5 @@ class TScriptedHost : public THost {
   bool FClosed = false;
   std::uint64_t FSleptMs = 0;
   char FDecimalSeparator = '.';
+  TWaveOut* FWaveOut = nullptr;
 };

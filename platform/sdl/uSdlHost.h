@@ -1,9 +1,11 @@
 // uSdlHost -- the real host over SDL2: the high-resolution counter, the
-// keyboard state by key meaning, the main window's focus and its close.
+// keyboard state by key meaning, the main window's focus and its close, the
+// audio device.
 #pragma once
 
 #include <string_view>
 
+#include "platform/sdl/uSdlWaveOut.h"
 #include "platform/uHost.h"
 
 struct SDL_Window;
@@ -29,6 +31,8 @@ class TSdlHost : public THost {
   // From the user's numeric locale, without making it the program's own:
   // nothing else the program prints follows the locale.
   char DecimalSeparator() override;
+  // The default output device; SDL's audio starts when it is opened.
+  TWaveOut* WaveOut() override { return &FWaveOut; }
 
   // The window whose focus counts; none yet means no focus.
   void SetMainWindow(SDL_Window* AWindow) { FWindow = AWindow; }
@@ -37,4 +41,5 @@ class TSdlHost : public THost {
  private:
   SDL_Window* FWindow = nullptr;
   bool FCloseRequested = false;
+  TSdlWaveOut FWaveOut;
 };

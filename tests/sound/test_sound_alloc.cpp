@@ -2,9 +2,9 @@
 // allocation of this test program goes through the counter of uCountingNew.
 #include <gtest/gtest.h>
 
-#include "tests/uCountingNew.h"
-
+#include "platform/scripted/uFakeWaveOut.h"
 #include "sound/uSoundEngine.h"
+#include "tests/uCountingNew.h"
 
 using KvTest::GAllocations;
 
@@ -35,6 +35,25 @@ TEST(SoundAlloc, FillBufferAllocatesNothing) {
     Engine.FillBuffer(Block, SoundBlockSamples);
   }
   EXPECT_EQ(GAllocations.load() - Start, 0);
+}
+
+TEST(SoundAlloc, StreamingAllocatesNothing) {
+  // The blocks and headers are the engine's own and the device's queue runs
+  // through the headers: the refill on each notification allocates nothing.
+  TFakeWaveOut Device;
+  Device.SetRecording(false);
+  TSoundEngine Engine(&Device);
+  const long Start = GAllocations.load();
+  for (int i = 0; i < 200; ++i) {
+    if (i % 10 == 0) {
+      Engine.PlayBeep(580);
+      Engine.PlayStep();
+      Engine.Speak(spVisitor);
+    }
+    ASSERT_TRUE(Device.PlayNext());
+  }
+  EXPECT_EQ(GAllocations.load() - Start, 0);
+  EXPECT_EQ(Device.PlayedCount(), 200u);
 }
 
 }  // namespace

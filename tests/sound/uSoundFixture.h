@@ -40,6 +40,8 @@ inline int LastNonZero(const TSamples& ASamples) {
 // Triggers go to both; each Expect renders a block from both and compares
 // sample for sample.
 struct TEnginePair {
+  explicit TEnginePair(TWaveOut* ADevice = nullptr) : FEngine(ADevice) {}
+
   TSoundEngine FEngine;
   kvref::TSynth FRef;
   long FRendered = 0;

@@ -1,0 +1,422 @@
+// The audio device over SDL, heard through SDL's disk driver, which writes
+// the stream to a file as it plays (paced here at 1 ms a block instead of
+// 23): order, notifications, silence when dry, reset, close, the engine's
+// real path sample for sample, and a driver that does not exist.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/sdl/uSdlHost.h"
+#include "platform/sdl/uSdlWaveOut.h"
+#include "sound/uSoundEngine.h"
+#include "tests/sound/uSynthReference.h"
+
+using namespace KvWave;
+
+namespace {
+
+using TSamples = std::vector<std::int16_t>;
+constexpr int Block = 512;
+
+// A client of the device: counts what the device sends, from any thread.
+struct TClient {
+  std::mutex FLock;
+  std::condition_variable FChanged;
+  std::vector<const WAVEHDR*> FDone;  // WOM_DONE headers in the order they came
+  int FOpens = 0, FCloses = 0;
+  bool FOnOtherThread = false;  // a WOM_DONE came on a thread not the test's
+  std::thread::id FTestThread = std::this_thread::get_id();
+
+  static void Callback(HWAVEOUT, UINT AMsg, DWORD_PTR AInstance, DWORD_PTR AParam1, DWORD_PTR) {
+    auto& Self = *reinterpret_cast<TClient*>(AInstance);
+    std::lock_guard Lock(Self.FLock);
+    if (AMsg == WOM_OPEN) ++Self.FOpens;
+    if (AMsg == WOM_CLOSE) ++Self.FCloses;
+    if (AMsg == WOM_DONE) {
+      Self.FDone.push_back(reinterpret_cast<const WAVEHDR*>(AParam1));
+      if (std::this_thread::get_id() != Self.FTestThread) Self.FOnOtherThread = true;
+    }
+    Self.FChanged.notify_all();
+  }
+  std::size_t DoneCount() {
+    std::lock_guard Lock(FLock);
+    return FDone.size();
+  }
+  // Guarded against a hang only; the wait is for an event, not a time.
+  bool WaitForDone(std::size_t ACount) {
+    std::unique_lock Lock(FLock);
+    return FChanged.wait_for(Lock, std::chrono::seconds(20),
+                             [&] { return FDone.size() >= ACount; });
+  }
+};
+
+WAVEFORMATEX GameFormat() {
+  WAVEFORMATEX F{};
+  F.wFormatTag = WAVE_FORMAT_PCM;
+  F.nChannels = 1;
+  F.nSamplesPerSec = 22050;
+  F.nAvgBytesPerSec = 44100;
+  F.nBlockAlign = 2;
+  F.wBitsPerSample = 16;
+  return F;
+}
+
+// Block K holds K x 1000 + 1 + i at sample i: never 0, never the same twice.
+struct TBlocks {
+  std::vector<TSamples> FData;
+  std::vector<WAVEHDR> FHeaders;
+  explicit TBlocks(int ACount) : FData(static_cast<std::size_t>(ACount)), FHeaders(FData.size()) {
+    for (std::size_t k = 0; k < FData.size(); ++k) {
+      for (int i = 0; i < Block; ++i)
+        FData[k].push_back(static_cast<std::int16_t>(int(k) * 1000 + 1 + i));
+      FHeaders[k] = WAVEHDR{};
+      FHeaders[k].lpData = reinterpret_cast<char*>(FData[k].data());
+      FHeaders[k].dwBufferLength = Block * 2;
+    }
+  }
+  WAVEHDR* Header(std::size_t AIndex) { return &FHeaders[AIndex]; }
+};
+
+// Waits until SDL has taken ABlocks more blocks' worth of the stream (the
+// limit only keeps a stalled driver from hanging the test).
+void WaitForPulls(const TSdlWaveOut& ADevice, std::uint64_t ABlocks) {
+  const std::uint64_t Until = ADevice.BytesOut() + ABlocks * Block * 2;
+  for (int Polls = 0; ADevice.BytesOut() < Until; ++Polls) {
+    ASSERT_LT(Polls, 20'000) << "the disk driver stopped";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+// Where the next run of ASamples starts in AStream, or -1.
+long Find(const TSamples& AStream, const TSamples& ASamples, std::size_t AFrom = 0) {
+  if (ASamples.size() > AStream.size()) return -1;
+  for (std::size_t i = AFrom; i + ASamples.size() <= AStream.size(); ++i)
+    if (std::equal(ASamples.begin(), ASamples.end(), AStream.begin() + static_cast<long>(i)))
+      return static_cast<long>(i);
+  return -1;
+}
+
+bool AllZero(const TSamples& AStream, std::size_t AFrom, std::size_t ATo) {
+  for (std::size_t i = AFrom; i < ATo && i < AStream.size(); ++i)
+    if (AStream[i] != 0) return false;
+  return true;
+}
+
+class SdlWaveOut : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* Info = ::testing::UnitTest::GetInstance()->current_test_info();
+    FFile =
+        ::testing::TempDir() + "kv_disk_" + std::to_string(getpid()) + "_" + Info->name() + ".raw";
+    std::remove(FFile.c_str());
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", FFile.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);
+    // The disk driver announces itself on every opening.
+    SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
+  }
+  void TearDown() override { std::remove(FFile.c_str()); }
+
+  // The stream as the disk driver wrote it; SDL's sample format is ours.
+  TSamples Written() const {
+    std::ifstream In(FFile, std::ios::binary);
+    const std::string Bytes{std::istreambuf_iterator<char>(In), {}};
+    TSamples Out(Bytes.size() / 2);
+    for (std::size_t i = 0; i < Out.size(); ++i)
+      Out[i] = static_cast<std::int16_t>(static_cast<unsigned char>(Bytes[2 * i]) |
+                                         (static_cast<unsigned char>(Bytes[2 * i + 1]) << 8));
+    return Out;
+  }
+
+  HWAVEOUT Open(TSdlWaveOut& ADevice, TClient& AClient) {
+    HWAVEOUT Handle = nullptr;
+    const WAVEFORMATEX Format = GameFormat();
+    EXPECT_EQ(ADevice.waveOutOpen(&Handle, WAVE_MAPPER, &Format,
+                                  reinterpret_cast<DWORD_PTR>(&TClient::Callback),
+                                  reinterpret_cast<DWORD_PTR>(&AClient), CALLBACK_FUNCTION),
+              MMSYSERR_NOERROR)
+        << SDL_GetError();
+    return Handle;
+  }
+
+  std::string FFile;
+};
+
+TEST_F(SdlWaveOut, BlocksPlayBackToBackInTheOrderWrittenEachWithOneNotification) {
+  constexpr int Count = 8;
+  TSdlWaveOut Device;
+  TClient Client;
+  TBlocks Blocks(Count);
+  const HWAVEOUT Handle = Open(Device, Client);
+  ASSERT_NE(Handle, nullptr);
+  for (int k = 0; k < Count; ++k) {
+    ASSERT_EQ(Device.waveOutPrepareHeader(Handle, Blocks.Header(k), sizeof(WAVEHDR)),
+              MMSYSERR_NOERROR);
+    ASSERT_EQ(Device.waveOutWrite(Handle, Blocks.Header(k), sizeof(WAVEHDR)), MMSYSERR_NOERROR);
+  }
+  ASSERT_TRUE(Client.WaitForDone(Count));
+  WaitForPulls(Device, 2);  // some silence after them
+  for (int k = 0; k < Count; ++k)
+    EXPECT_EQ(Device.waveOutUnprepareHeader(Handle, Blocks.Header(k), sizeof(WAVEHDR)),
+              MMSYSERR_NOERROR);
+  ASSERT_EQ(Device.waveOutClose(Handle), MMSYSERR_NOERROR);
+
+  std::vector<const WAVEHDR*> Want;
+  for (int k = 0; k < Count; ++k) Want.push_back(Blocks.Header(k));
+  EXPECT_EQ(Client.FDone, Want);  // once each, in order
+  EXPECT_TRUE(Client.FOnOtherThread);
+  EXPECT_EQ(Client.FOpens, 1);
+  EXPECT_EQ(Client.FCloses, 1);
+
+  // Silence, the eight blocks with no gap and nothing twice, silence.
+  TSamples All;
+  for (const TSamples& B : Blocks.FData) All.insert(All.end(), B.begin(), B.end());
+  const TSamples Stream = Written();
+  const long At = Find(Stream, All);
+  ASSERT_GE(At, 0);
+  EXPECT_TRUE(AllZero(Stream, 0, static_cast<std::size_t>(At)));
+  EXPECT_TRUE(AllZero(Stream, static_cast<std::size_t>(At) + All.size(), Stream.size()));
+  EXPECT_GT(Stream.size(), static_cast<std::size_t>(At) + All.size());
+}
+
+TEST_F(SdlWaveOut, WhenTheQueueRunsDryItPlaysSilenceAndPicksUpTheNextBlock) {
+  TSdlWaveOut Device;
+  TClient Client;
+  TBlocks Blocks(2);
+  const HWAVEOUT Handle = Open(Device, Client);
+  ASSERT_NE(Handle, nullptr);
+  for (int k = 0; k < 2; ++k)
+    Device.waveOutPrepareHeader(Handle, Blocks.Header(k), sizeof(WAVEHDR));
+
+  Device.waveOutWrite(Handle, Blocks.Header(0), sizeof(WAVEHDR));
+  ASSERT_TRUE(Client.WaitForDone(1));
+  WaitForPulls(Device, 3);
+  Device.waveOutWrite(Handle, Blocks.Header(1), sizeof(WAVEHDR));
+  ASSERT_TRUE(Client.WaitForDone(2));
+  WaitForPulls(Device, 1);
+  ASSERT_EQ(Device.waveOutClose(Handle), MMSYSERR_NOERROR);
+
+  const TSamples Stream = Written();
+  const long First = Find(Stream, Blocks.FData[0]);
+  const long Second = Find(Stream, Blocks.FData[1]);
+  ASSERT_GE(First, 0);
+  ASSERT_GT(Second, First);
+  // Silence for the requests SDL made while nothing was queued.
+  EXPECT_GE(Second - First, 4 * Block);
+  EXPECT_TRUE(AllZero(Stream, 0, static_cast<std::size_t>(First)));
+  EXPECT_TRUE(
+      AllZero(Stream, static_cast<std::size_t>(First + Block), static_cast<std::size_t>(Second)));
+  EXPECT_TRUE(AllZero(Stream, static_cast<std::size_t>(Second + Block), Stream.size()));
+}
+
+TEST_F(SdlWaveOut, ResetStopsAtOnceAndHandsBackEveryQueuedBlock) {
+  constexpr int Count = 200;
+  TSdlWaveOut Device;
+  TClient Client;
+  TBlocks Blocks(Count);
+  const HWAVEOUT Handle = Open(Device, Client);
+  ASSERT_NE(Handle, nullptr);
+  for (int k = 0; k < Count; ++k) {
+    Device.waveOutPrepareHeader(Handle, Blocks.Header(k), sizeof(WAVEHDR));
+    Device.waveOutWrite(Handle, Blocks.Header(k), sizeof(WAVEHDR));
+  }
+  ASSERT_TRUE(Client.WaitForDone(2));
+
+  // With SDL's thread held, what it has taken is known: the blocks it has
+  // handed back, and the one it holds and plays.
+  SDL_LockAudioDevice(Device.DeviceId());
+  const std::size_t Taken = Client.DoneCount() + 1;
+  ASSERT_EQ(Device.waveOutReset(Handle), MMSYSERR_NOERROR);
+  const std::size_t DoneAtReset = Client.DoneCount();
+  SDL_UnlockAudioDevice(Device.DeviceId());
+  EXPECT_EQ(DoneAtReset, static_cast<std::size_t>(Count));
+  EXPECT_LT(Taken, static_cast<std::size_t>(Count));
+  for (int k = 0; k < Count; ++k) {
+    EXPECT_EQ(Blocks.Header(k)->dwFlags, WHDR_PREPARED | WHDR_DONE) << k;
+    EXPECT_EQ(Device.waveOutUnprepareHeader(Handle, Blocks.Header(k), sizeof(WAVEHDR)),
+              MMSYSERR_NOERROR);
+  }
+
+  WaitForPulls(Device, 4);
+  ASSERT_EQ(Device.waveOutClose(Handle), MMSYSERR_NOERROR);
+  EXPECT_EQ(Client.DoneCount(), static_cast<std::size_t>(Count));  // nothing more came
+  // Every block handed back once, in the order written.
+  for (int k = 0; k < Count; ++k)
+    EXPECT_EQ(Client.FDone[static_cast<std::size_t>(k)], Blocks.Header(k));
+
+  // The blocks SDL took, in order and back to back; from the reset on, silence.
+  const TSamples Stream = Written();
+  const long At = Find(Stream, Blocks.FData[0]);
+  ASSERT_GE(At, 0);
+  for (std::size_t k = 0; k < Taken; ++k)
+    EXPECT_EQ(Find(Stream, Blocks.FData[k], static_cast<std::size_t>(At)), At + long(k) * Block);
+  EXPECT_TRUE(AllZero(Stream, static_cast<std::size_t>(At) + Taken * Block, Stream.size()));
+}
+
+TEST_F(SdlWaveOut, CloseReleasesTheDevice) {
+  TSdlWaveOut Device;
+  TClient Client;
+  TBlocks Blocks(1);
+  const HWAVEOUT Handle = Open(Device, Client);
+  ASSERT_NE(Handle, nullptr);
+  EXPECT_NE(Device.DeviceId(), 0u);
+
+  // Held while in use.
+  HWAVEOUT Other = nullptr;
+  const WAVEFORMATEX Format = GameFormat();
+  EXPECT_EQ(Device.waveOutOpen(&Other, WAVE_MAPPER, &Format, 0, 0, CALLBACK_NULL),
+            MMSYSERR_ALLOCATED);
+  // Not closed with a block queued.
+  Device.waveOutPrepareHeader(Handle, Blocks.Header(0), sizeof(WAVEHDR));
+  SDL_LockAudioDevice(Device.DeviceId());
+  Device.waveOutWrite(Handle, Blocks.Header(0), sizeof(WAVEHDR));
+  EXPECT_EQ(Device.waveOutClose(Handle), WAVERR_STILLPLAYING);
+  EXPECT_EQ(Device.waveOutUnprepareHeader(Handle, Blocks.Header(0), sizeof(WAVEHDR)),
+            WAVERR_STILLPLAYING);
+  Device.waveOutReset(Handle);
+  SDL_UnlockAudioDevice(Device.DeviceId());
+
+  ASSERT_EQ(Device.waveOutClose(Handle), MMSYSERR_NOERROR);
+  EXPECT_EQ(Device.DeviceId(), 0u);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);  // the subsystem went with it
+  EXPECT_EQ(Client.FCloses, 1);
+  EXPECT_EQ(Device.waveOutWrite(Handle, Blocks.Header(0), sizeof(WAVEHDR)), MMSYSERR_INVALHANDLE);
+
+  // And it opens again, with a handle of its own.
+  const HWAVEOUT Again = Open(Device, Client);
+  EXPECT_NE(Again, nullptr);
+  EXPECT_NE(Again, Handle);
+  EXPECT_EQ(Device.waveOutClose(Handle), MMSYSERR_INVALHANDLE);
+  EXPECT_EQ(Device.waveOutClose(Again), MMSYSERR_NOERROR);
+}
+
+TEST_F(SdlWaveOut, RefusesWhatItCannotPlayBeforeItTouchesSdl) {
+  struct TCase {
+    const char* FName;
+    void (*FEdit)(WAVEFORMATEX&, UINT&, DWORD&);
+    MMRESULT FResult;
+  } const Cases[] = {
+      {"float samples", [](WAVEFORMATEX& F, UINT&, DWORD&) { F.wFormatTag = 3; }, WAVERR_BADFORMAT},
+      {"24 bits",
+       [](WAVEFORMATEX& F, UINT&, DWORD&) {
+         F.wBitsPerSample = 24;
+         F.nBlockAlign = 3;
+       },
+       WAVERR_BADFORMAT},
+      {"three channels",
+       [](WAVEFORMATEX& F, UINT&, DWORD&) {
+         F.nChannels = 3;
+         F.nBlockAlign = 6;
+       },
+       WAVERR_BADFORMAT},
+      {"block align", [](WAVEFORMATEX& F, UINT&, DWORD&) { F.nBlockAlign = 4; }, WAVERR_BADFORMAT},
+      {"no rate", [](WAVEFORMATEX& F, UINT&, DWORD&) { F.nSamplesPerSec = 0; }, WAVERR_BADFORMAT},
+      {"device 3", [](WAVEFORMATEX&, UINT& Id, DWORD&) { Id = 3; }, MMSYSERR_BADDEVICEID},
+      {"event callback", [](WAVEFORMATEX&, UINT&, DWORD& Flags) { Flags = 0x00050000; },
+       MMSYSERR_INVALFLAG},
+      {"query only", [](WAVEFORMATEX&, UINT&, DWORD& Flags) { Flags |= WAVE_FORMAT_QUERY; },
+       MMSYSERR_NOERROR},
+  };
+  TSdlWaveOut Device;
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.FName);
+    WAVEFORMATEX Format = GameFormat();
+    UINT Id = WAVE_MAPPER;
+    DWORD Flags = CALLBACK_NULL;
+    Case.FEdit(Format, Id, Flags);
+    HWAVEOUT Handle = nullptr;
+    EXPECT_EQ(Device.waveOutOpen(&Handle, Id, &Format, 0, 0, Flags), Case.FResult);
+    EXPECT_EQ(Handle, nullptr);
+    EXPECT_EQ(Device.DeviceId(), 0u);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  }
+}
+
+TEST_F(SdlWaveOut, TheEnginesBeepIsWrittenSampleForSampleAfterTheLeadingSilence) {
+  // The beep of 720 Hz, worked out from its formula.
+  kvref::TSynth Ref;
+  Ref.PlayBeep(720);
+  TSamples Beep;
+  for (int i = 0; i < 3675; ++i) Beep.push_back(Ref.Next());
+  ASSERT_NE(Beep.front(), 0);
+
+  TSdlWaveOut Device;
+  std::size_t TriggeredAt = 0;
+  {
+    TSoundEngine Engine(&Device);
+    ASSERT_NE(Engine.WaveOutHandle(), nullptr) << SDL_GetError();
+    WaitForPulls(Device, 8);  // well under way
+    // Held between two of SDL's requests, so the stream position is exact.
+    SDL_LockAudioDevice(Device.DeviceId());
+    TriggeredAt = Device.BytesOut() / 2;
+    Engine.PlayBeep(720);
+    SDL_UnlockAudioDevice(Device.DeviceId());
+    WaitForPulls(Device, (1536 + 3675) / Block + 4);
+  }
+  EXPECT_EQ(Device.DeviceId(), 0u);
+
+  const TSamples Stream = Written();
+  std::size_t Heard = 0;
+  while (Heard < Stream.size() && Stream[Heard] == 0) ++Heard;
+  ASSERT_LT(Heard + Beep.size(), Stream.size());
+  // SDL holds the block it took last; the refill that carries the beep is
+  // queued behind the three others: 1536 samples on from the trigger, plus
+  // whatever of the block SDL holds is still to play. The file may also hold
+  // silence SDL wrote on its own, before the device was started and after
+  // it was stopped, whole blocks of it; no more than that comes between.
+  const std::size_t OwnSilence = Stream.size() - Device.BytesOut() / 2;
+  EXPECT_GE(Heard, TriggeredAt + 3 * Block);
+  EXPECT_LE(Heard, TriggeredAt + 3 * Block + OwnSilence);
+  EXPECT_EQ(Heard % Block, 0u);
+  const TSamples Got(Stream.begin() + static_cast<long>(Heard),
+                     Stream.begin() + static_cast<long>(Heard + Beep.size()));
+  EXPECT_EQ(Got, Beep);
+  EXPECT_TRUE(AllZero(Stream, Heard + Beep.size(), Stream.size()));
+}
+
+TEST_F(SdlWaveOut, ADriverThatDoesNotExistLeavesTheEngineSilentAndSaysWhyOnce) {
+  setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  std::FILE* const Report = std::tmpfile();
+  ASSERT_NE(Report, nullptr);
+  TSdlWaveOut Device(Report);
+  std::string Reason;
+  for (int i = 0; i < 3; ++i) {
+    TSoundEngine Engine(&Device);
+    if (i == 0) Reason = SDL_GetError();
+    EXPECT_EQ(Engine.WaveOutHandle(), nullptr);
+    // Triggers and synthesis go on as ever.
+    Engine.PlayBeep(720);
+    std::int16_t Samples[Block];
+    Engine.FillBuffer(Samples, Block);
+    EXPECT_NE(Samples[0], 0);
+  }
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+
+  std::rewind(Report);
+  std::string Text;
+  for (int C; (C = std::fgetc(Report)) != EOF;) Text += static_cast<char>(C);
+  std::fclose(Report);
+  ASSERT_FALSE(Reason.empty());
+  EXPECT_EQ(Text, "No sound: " + Reason + "\n");
+}
+
+TEST_F(SdlWaveOut, TheSdlHostHandsOutItsOwnDevice) {
+  TSdlHost Host;
+  TWaveOut* const Device = Host.WaveOut();
+  ASSERT_NE(Device, nullptr);
+  EXPECT_EQ(Host.WaveOut(), Device);
+  TSoundEngine Engine(Device);
+  EXPECT_NE(Engine.WaveOutHandle(), nullptr) << SDL_GetError();
+}
+
+}  // namespace
