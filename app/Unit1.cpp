@@ -18,7 +18,7 @@ constexpr int IconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 TIcon LoadProgramIcon(const TApplication& AApplication) {
   TIcon Icon;
   for (const int Size : IconSizes) {
-    const HRSRC Found =
+    const TResourceEntry* Found =
         FindResource(AApplication.HInstance(), "MAINICON_" + std::to_string(Size), RT_ICON);
     if (Found == nullptr) continue;
     TResourceStream Stream(Found);

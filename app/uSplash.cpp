@@ -24,25 +24,37 @@ bool FileExists(const std::string& APath) {
   return std::filesystem::is_regular_file(APath, Error);
 }
 
-void ReportBadPicture(const std::string& AWhere, const std::string& AMessage) {
-  std::fprintf(stderr, "korvandel: splash picture %s could not be decoded (%s); showing none\n",
-               AWhere.c_str(), AMessage.c_str());
+void ReportBadPicture(const std::string& AWhere, const std::string& AMessage,
+                      std::string* AComplaint) {
+  const std::string Line = "korvandel: splash picture " + AWhere + " could not be decoded (" +
+                           AMessage + "); showing none";
+  if (AComplaint != nullptr) {
+    *AComplaint = Line;
+  } else {
+    std::fprintf(stderr, "%s\n", Line.c_str());
+  }
 }
 
 }  // namespace
 
 std::string ExtractFilePath(std::string_view APath) {
+#ifdef _WIN32
+  const std::size_t Slash = APath.find_last_of("\\/:");
+#else
   const std::size_t Slash = APath.find_last_of('/');
+#endif
   return Slash == std::string_view::npos ? std::string() : std::string(APath.substr(0, Slash + 1));
 }
 
-TSplashSource LoadSplashPicture(const TApplication& AApplication, TBitmap& APicture) {
+TSplashSource LoadSplashPicture(const TApplication& AApplication, TBitmap& APicture,
+                                std::string* AComplaint) {
   APicture.SetSize(0, 0);
   TPngImage Png(AApplication.PngDecoder());
-  if (const HRSRC Found = FindResource(AApplication.HInstance(), "SPLASH_IMG", RT_RCDATA)) {
+  if (const TResourceEntry* Found =
+          FindResource(AApplication.HInstance(), "SPLASH_IMG", RT_RCDATA)) {
     TResourceStream Stream(Found);
     if (!Png.LoadFromStream(Stream)) {
-      ReportBadPicture("resource SPLASH_IMG", Png.ErrorText());
+      ReportBadPicture("resource SPLASH_IMG", Png.ErrorText(), AComplaint);
       return ssNone;
     }
     APicture.SetSize(Png.Picture().Width(), Png.Picture().Height());
@@ -53,7 +65,7 @@ TSplashSource LoadSplashPicture(const TApplication& AApplication, TBitmap& APict
   const std::string File = ExtractFilePath(AApplication.ExeName()) + "splash.png";
   if (!FileExists(File)) return ssNone;
   if (!Png.LoadFromFile(File)) {
-    ReportBadPicture(File, Png.ErrorText());
+    ReportBadPicture(File, Png.ErrorText(), AComplaint);
     return ssNone;
   }
   APicture.SetSize(Png.Picture().Width(), Png.Picture().Height());

@@ -18,9 +18,11 @@ constexpr TColor SplashTextColor = 0x00FFF55A;
 // The splash picture: the program's resource "SPLASH_IMG", else the file
 // splash.png in the folder of the program file, else none. A picture that
 // cannot be decoded counts as none, with one line on standard error naming
-// it and the decoder's message. APicture is left empty for none.
+// it and the decoder's message (or that line, without its newline, in
+// AComplaint when one is given). APicture is left empty for none.
 enum TSplashSource { ssNone, ssResource, ssFile };
-TSplashSource LoadSplashPicture(const TApplication& AApplication, TBitmap& APicture);
+TSplashSource LoadSplashPicture(const TApplication& AApplication, TBitmap& APicture,
+                                std::string* AComplaint = nullptr);
 
 // The folder part of a path, with its trailing separator; empty for none.
 std::string ExtractFilePath(std::string_view APath);

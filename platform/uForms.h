@@ -15,8 +15,13 @@ struct TMessage {
 };
 
 // The window is about to have its background painted; a handler that sets
-// Result to 1 says it has done that itself.
+// Result to 1 says it has done that itself. (<windows.h> has the same
+// number as a macro; it is set aside here so that either header may come
+// first.)
+#pragma push_macro("WM_ERASEBKGND")
+#undef WM_ERASEBKGND
 constexpr std::uint32_t WM_ERASEBKGND = 0x0014;
+#pragma pop_macro("WM_ERASEBKGND")
 
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
 

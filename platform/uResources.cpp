@@ -14,7 +14,8 @@ bool SameText(std::string_view A, std::string_view B) {
 
 }  // namespace
 
-HRSRC FindResource(const TResourceModule& AModule, std::string_view AName, std::string_view AType) {
+const TResourceEntry* FindResource(const TResourceModule& AModule, std::string_view AName,
+                                   std::string_view AType) {
   for (const TResourceEntry& Entry : AModule.Entries) {
     if (SameText(Entry.Name, AName) && SameText(Entry.Type, AType)) return &Entry;
   }

@@ -8,6 +8,16 @@
 #include <span>
 #include <string_view>
 
+// <windows.h> has macros of these names for its own resources; they are
+// set aside while ours are declared, so that a Windows backend can include
+// both (where it must reach ours, it writes (FindResource)(...)).
+#pragma push_macro("RT_RCDATA")
+#pragma push_macro("RT_ICON")
+#pragma push_macro("FindResource")
+#undef RT_RCDATA
+#undef RT_ICON
+#undef FindResource
+
 // Resource types, as names.
 inline constexpr std::string_view RT_RCDATA = "RCDATA";  // raw data
 inline constexpr std::string_view RT_ICON = "ICON";      // one PNG per icon size
@@ -24,16 +34,20 @@ struct TResourceModule {
   std::span<const TResourceEntry> Entries;
 };
 
-using HRSRC = const TResourceEntry*;
-
 // The first entry of that name and type, names and types compared without
 // regard to case; nullptr when there is none.
-HRSRC FindResource(const TResourceModule& AModule, std::string_view AName, std::string_view AType);
+const TResourceEntry* FindResource(const TResourceModule& AModule, std::string_view AName,
+                                   std::string_view AType);
+
+#pragma pop_macro("FindResource")
+#pragma pop_macro("RT_ICON")
+#pragma pop_macro("RT_RCDATA")
 
 // Reads a found resource from its start.
 class TResourceStream {
  public:
-  explicit TResourceStream(HRSRC AResource) : FData(AResource->Data), FSize(AResource->Size) {}
+  explicit TResourceStream(const TResourceEntry* AResource)
+      : FData(AResource->Data), FSize(AResource->Size) {}
 
   const std::uint8_t* Memory() const { return FData; }
   std::size_t Size() const { return FSize; }

@@ -74,9 +74,8 @@ TEST_P(SplashLookup, ResourceOverFileOverNoneAndABadPictureCountsAsNone) {
   App.FResources.Entries = Entries;
 
   TBitmap Picture;
-  ::testing::internal::CaptureStderr();
-  const TSplashSource Source = LoadSplashPicture(App, Picture);
-  const std::string Errors = ::testing::internal::GetCapturedStderr();
+  std::string Complaint;
+  const TSplashSource Source = LoadSplashPicture(App, Picture, &Complaint);
 
   EXPECT_EQ(Source, C.Source);
   if (C.Source == ssNone) {
@@ -86,13 +85,32 @@ TEST_P(SplashLookup, ResourceOverFileOverNoneAndABadPictureCountsAsNone) {
     EXPECT_EQ(Picture.Pixel(0, 0), C.Color);
   }
   if (C.Complaint) {
-    EXPECT_EQ(std::count(Errors.begin(), Errors.end(), '\n'), 1) << Errors;
-    EXPECT_NE(Errors.find("not a scripted picture"), std::string::npos) << Errors;
+    EXPECT_EQ(Complaint.find('\n'), std::string::npos) << Complaint;
+    EXPECT_NE(Complaint.find("not a scripted picture"), std::string::npos) << Complaint;
     const std::string Named = C.Resource == pCorrupt ? "SPLASH_IMG" : Folder.File();
-    EXPECT_NE(Errors.find(Named), std::string::npos) << Errors;
+    EXPECT_NE(Complaint.find(Named), std::string::npos) << Complaint;
   } else {
-    EXPECT_EQ(Errors, "");
+    EXPECT_EQ(Complaint, "");
   }
+}
+
+TEST(SplashLookup, TheComplaintIsOneLineOnStandardErrorAndTheSplashStillComes) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "under Node standard error is not a descriptor that can be captured";
+#endif
+  TProgramFolder Folder(pCorrupt);
+  TScriptedApplication App;
+  App.FExeName = Folder.Exe();
+  App.FSplashEvents = {{TSplashEvent::ekTick}};
+  ::testing::internal::CaptureStderr();
+  const auto Splash = TSplashForm::CreateSplash(App, "KORVANDEL", "0.4.3", 3000);
+  const std::string Errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(Errors.begin(), Errors.end(), '\n'), 1) << Errors;
+  EXPECT_EQ(Errors.back(), '\n');
+  EXPECT_NE(Errors.find(Folder.File()), std::string::npos) << Errors;
+  // Shown all the same, black with its line of text.
+  EXPECT_EQ(Splash->Image().Picture.Width(), 0);
+  EXPECT_EQ(Splash->ShowModal(), mrOk);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,6 +128,10 @@ TEST(SplashLookup, TheFolderIsThatOfTheProgramFile) {
   EXPECT_EQ(ExtractFilePath("/usr/games/korvandel"), "/usr/games/");
   EXPECT_EQ(ExtractFilePath("/korvandel"), "/");
   EXPECT_EQ(ExtractFilePath("korvandel"), "");
+#ifdef _WIN32
+  EXPECT_EQ(ExtractFilePath("C:\\Games\\korvandel.exe"), "C:\\Games\\");
+  EXPECT_EQ(ExtractFilePath("C:korvandel.exe"), "C:");
+#endif
 }
 
 TEST(SplashPicture, ScaledToFitWithItsAspectKeptAtTheTopLeft) {
