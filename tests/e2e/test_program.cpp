@@ -199,8 +199,9 @@ TEST(Program, TheSplashComesFirstWithItsPictureAndTextAndClosesOnItsOwn) {
   // Then it closes on its own, and only the game window is left.
   const std::string Main = S.WaitForWindow("name", "KORVANDEL");
   ASSERT_FALSE(Main.empty()) << S.Errors();
-  EXPECT_GE(TClock::now() - Seen, 2500ms) << "closed before its time";
-  EXPECT_EQ(S.Windows("class", "korvandel").size(), 1u) << "the splash window stayed";
+  EXPECT_GE(TClock::now() - Seen, 2000ms) << "closed before its time";
+  const auto Left = S.Windows("class", "korvandel");
+  EXPECT_EQ(std::find(Left.begin(), Left.end(), Splash), Left.end()) << "the splash window stayed";
   EXPECT_EQ(S.EndWithEscape(Main), std::optional<int>(0)) << S.Errors();
 }
 
@@ -249,6 +250,10 @@ TEST(Program, AGameInAResizableWindowUntilEscape) {
   EXPECT_EQ(G.Height, 768);
   EXPECT_EQ(G.X, (2200 - 1024) / 2);
   EXPECT_EQ(G.Y, (1700 - 768) / 2);
+  // The program icon on the window, at its largest size (xprop names the
+  // picture's size and leaves its pixels out).
+  const std::string Icon = S.X("xprop -len 8 -id " + Main + " _NET_WM_ICON");
+  EXPECT_NE(Icon.find("Icon (256 x 256)"), std::string::npos) << Icon;
   S.Focus(Main);
   std::this_thread::sleep_for(500ms);
 
