@@ -10,10 +10,11 @@
 #   ./dev.sh web       install Emscripten, build the game for the browser into build-web/site
 #   ./dev.sh web-test  the browser build of the tests, run under Node
 #   ./dev.sh serve     serve build-web/site on this machine and print its address
+#   ./dev.sh fuzz [S]  fuzz the script reader and the frame code for S seconds (60); "seeds": each seed once
 #
 # Each build type has a folder of its own (build, build-asan, build-tsan,
-# build-release, build-win, build-web), so the commands can run in any order
-# without undoing each other.
+# build-release, build-win, build-web, build-fuzz), so the commands can run in
+# any order without undoing each other.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -126,8 +127,23 @@ case "${1:-}" in
     [[ -f build-web/site/index.html ]] || { echo "No page yet: ./dev.sh web builds it."; exit 1; }
     exec node tools/kvserve/kvserve.js build-web/site "${2:-8000}"
     ;;
+  fuzz)
+    install_missing tools/debian-packages.txt tools/debian-packages-fuzz.txt
+    cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+      -DKV_FUZZ=ON -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCH=OFF >/dev/null
+    cmake --build build-fuzz -j "$jobs" --target kvfuzz_script
+    fuzzer=build-fuzz/tests/fuzz/kvfuzz_script
+    if [[ "${2:-}" == "seeds" ]]; then
+      "$fuzzer" tests/fuzz/corpus/* tests/replays/*.kvr
+    else
+      # New inputs go to build-fuzz/corpus; the seeds are only read.
+      mkdir -p build-fuzz/corpus
+      "$fuzzer" -dict=tests/fuzz/keys.dict -max_total_time="${2:-60}" -print_final_stats=1 \
+        build-fuzz/corpus tests/fuzz/corpus tests/replays
+    fi
+    ;;
   *)
-    sed -n '2,12p' "$0"
+    sed -n '2,13p' "$0"
     exit 2
     ;;
 esac
