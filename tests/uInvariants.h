@@ -141,10 +141,11 @@ class TInvariantChecker {
     if (F.FGameTime != FPrevGameTime + Step) Fail("FGameTime did not advance by the step");
 
     CheckFinite(F);
+    // The checks below index by the state and the room.
+    if (!CheckRanges(F)) return;
+    CheckWorld(F);
     CheckClockAndScore(F, Step);
     CheckTransition(F, K, CompLockAfterPoll);
-    CheckRanges(F);
-    CheckWorld(F);
 
     if (PolledLocks && !K.Jump && F.FJumpLock && !FNewGame) Fail("FJumpLock set with Jump up");
     if (PolledLocks && !K.Comp && F.FCompLock) Fail("FCompLock set with the computer key up");
@@ -207,11 +208,15 @@ class TInvariantChecker {
     if (FNewGame && F.FScore != 0) Fail("a new game starts with score %d", F.FScore);
     if (F.FScore < 0 || F.FScore > FMaxScore)
       Fail("FScore %d out of 0..%lld", F.FScore, static_cast<long long>(FMaxScore));
-    if (!FNewGame && Gain != 0) {
+    if (!FNewGame) {
       const bool Win = F.FState == gsWin && FPrevState == gsRoom;
-      const bool Search = FPrevState == gsRoom && (Gain == 250 || Gain == 1000);
-      if (Win ? Gain != RoundEven(T) : !Search)
-        Fail("score moved by %lld", static_cast<long long>(Gain));
+      const std::int64_t Due = Win                       ? RoundEven(T)
+                               : FSearchedNow == nullptr ? 0
+                               : FSearchedNow->HasPiece  ? 1000
+                                                         : 250;
+      if (Gain != Due)
+        Fail("score moved by %lld, due %lld", static_cast<long long>(Gain),
+             static_cast<long long>(Due));
     }
   }
 
@@ -222,10 +227,11 @@ class TInvariantChecker {
       Fail("FCurrentRoom changed without entering a room");
 
     // The computer opens and closes exactly on a fresh press of its key.
+    // A new game has ended any dying before the rules run.
     const bool CompPress = K.Comp && !ACompLockAfterPoll;
+    const bool Dying = FPrevDying && !FNewGame;
     if (To != gsGameOver) {
-      if ((From == gsCorridor || From == gsRoom) && CompPress && !FPrevDying &&
-          To != gsPocketComputer)
+      if ((From == gsCorridor || From == gsRoom) && CompPress && !Dying && To != gsPocketComputer)
         Fail("the computer key did not open the computer");
       if (From == gsPocketComputer && CompPress && To != gsCorridor)
         Fail("the computer key did not close the computer");
@@ -243,7 +249,7 @@ class TInvariantChecker {
     } else if (From == gsRoom && To == gsCorridor) {
       Listed = F.FAX == 512 && F.FAY == F.FCorridorElevY && !F.FAJumping;
     } else if ((From == gsCorridor || From == gsRoom) && To == gsPocketComputer) {
-      Listed = CompPress && !FPrevDying && F.FCompLock;
+      Listed = CompPress && !Dying && F.FCompLock;
     } else if (From == gsPocketComputer && To == gsCorridor) {
       Listed = CompPress && F.FCompLock;
     } else if (From == gsRoom && To == gsWin) {
@@ -254,16 +260,18 @@ class TInvariantChecker {
     if (!Listed) Fail("state %d to %d is no listed transition", From, To);
   }
 
-  void CheckRanges(const TForm1& F) {
+  bool CheckRanges(const TForm1& F) {
     if (F.FSelectedPiece < 0 || F.FSelectedPiece > 11) Fail("FSelectedPiece %d", F.FSelectedPiece);
-    if (F.FCurrentRoom < 0 || F.FCurrentRoom > 5) Fail("FCurrentRoom %d", F.FCurrentRoom);
-    if (F.FState > gsGameOver) Fail("FState %d", F.FState);
+    if (F.FCurrentRoom < 0 || F.FCurrentRoom > 5 || F.FState > gsGameOver) {
+      Fail("FCurrentRoom %d, FState %d", F.FCurrentRoom, F.FState);
+      return false;
+    }
     if (std::strlen(F.FStatusBanner) >= sizeof F.FStatusBanner) Fail("banner overrun");
     if (!(F.FBannerTimer >= 0 && F.FBannerTimer <= 3.2)) Fail("FBannerTimer %g", F.FBannerTimer);
     if (!(F.FSnoozeTimer >= 0 && F.FSnoozeTimer <= 12)) Fail("FSnoozeTimer %g", F.FSnoozeTimer);
     if (F.FADying && !(F.FState == gsRoom || F.FState == gsGameOver)) Fail("dying outside a room");
     if (F.FADying && !(F.FADeathTimer <= 1.2)) Fail("FADeathTimer %g", F.FADeathTimer);
-    if (!FGameRunning) return;
+    if (!FGameRunning) return true;
 
     if (F.FAFacing != -1 && F.FAFacing != 1) Fail("FAFacing %d", F.FAFacing);
     if (!(F.FCorridorElevY >= LiftStops[0] && F.FCorridorElevY <= LiftStops[2]))
@@ -280,11 +288,13 @@ class TInvariantChecker {
     }
     if (F.FState == gsCorridor && FPrevState == gsCorridor && F.FAY != F.FCorridorElevY)
       Fail("the agent is off the car's floor");
+    return true;
   }
 
   void CheckWorld(const TForm1& F) {
     // Only the room the agent was in moves; a new game rebuilds them all.
     const int Simulated = FPrevState == gsRoom ? FPrevRoom : -1;
+    FSearchedNow = nullptr;
     for (int r = 0; r < RoomCount; ++r) {
       const TRoomData& Room = F.FRooms[r];
       const TRoomData& Before = FPrevRooms[r];
@@ -325,6 +335,7 @@ class TInvariantChecker {
           Fail("a search of item %d in room %d went back", i, r);
         if (It.SearchProgress != Was.SearchProgress) ++Advanced;
         if (It.Searched != (It.SearchProgress >= 1)) Fail("item %d of room %d: Searched", i, r);
+        if (It.Searched && !Was.Searched) FSearchedNow = &It;
       }
       if (Advanced > 1) Fail("%d items searched at once in room %d", Advanced, r);
     }
@@ -332,8 +343,10 @@ class TInvariantChecker {
       const TPuzzlePiece& P = F.FPieces[j];
       if (P.Rotation < 0 || P.Rotation > 3) Fail("piece %d at rotation %d", j, P.Rotation);
       if (!FNewGame && FPrevPieces[j].Found && !P.Found) Fail("piece %d lost", j);
-      if (!FNewGame && !FPrevPieces[j].Found && P.Found && FPrevState != gsRoom)
-        Fail("piece %d found outside a room", j);
+      // A piece is found exactly when the item that hides it is searched.
+      const bool Due = FSearchedNow && FSearchedNow->HasPiece && FSearchedNow->PieceIndex == j;
+      if (!FNewGame && P.Found != (FPrevPieces[j].Found || Due))
+        Fail("piece %d: Found %d without its item searched", j, P.Found);
     }
   }
 
@@ -343,6 +356,7 @@ class TInvariantChecker {
   bool FNewGame = false;
   bool FGameRunning = false;
   bool FClosed = false;
+  const TFurniture* FSearchedNow = nullptr;  // the item whose search completed in this frame
 
   TKVGameState FPrevState = gsAttract;
   double FPrevTime = 0;
