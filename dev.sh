@@ -139,6 +139,7 @@ case "${1:-}" in
       # New inputs go to build-fuzz/corpus; the seeds are only read.
       mkdir -p build-fuzz/corpus
       "$fuzzer" -dict=tests/fuzz/keys.dict -max_total_time="${2:-60}" -print_final_stats=1 \
+        -artifact_prefix=build-fuzz/ \
         build-fuzz/corpus tests/fuzz/corpus tests/replays
     fi
     ;;
