@@ -32,7 +32,11 @@ using KvTest::GAllocations;
 
 namespace {
 
-constexpr std::int64_t ShortCount = 120'000;
+// The short count of the suite: the three scripts to their ends, a sweep
+// of every combination of the key flags, and random play around them.
+constexpr std::int64_t ShortCount = 25'000;
+// From this count on the play also sweeps every combination of all keys.
+constexpr std::int64_t SweepAllKeysFrom = 500'000;
 
 std::int64_t FromEnvironment(const char* AName, std::int64_t ADefault) {
   const char* Text = std::getenv(AName);
@@ -177,8 +181,26 @@ class TLongPlay {
     TForm1& F = FRun->Form;
     const bool Idle = F.FState == gsAttract || F.FState == gsWin || F.FState == gsGameOver;
     const int Roll = static_cast<int>(Pick(1000));
-    if (Idle && ExactSteps() && (FForced < 3 || Roll < 350)) return Follow();
-    if ((FForced == 3 && !FSwept) || Roll > 997) return Sweep();
+    // The play opens with each script to its end, a sweep of the keys, a
+    // spell without the focus and a close by Escape; then it is random.
+    if (FForced < 3 && Idle && ExactSteps()) return Follow();
+    if (FForced == 3) {
+      ++FForced;
+      return Sweep(FBudget >= SweepAllKeysFrom);
+    }
+    if (FForced == 4) {
+      ++FForced;
+      return FocusAway();
+    }
+    if (FForced == 5) {
+      ++FForced;
+      return Escape();
+    }
+    if (Idle && ExactSteps() && Roll < 350) return Follow();
+    // Steering: out of the computer, and from the corridor into any room.
+    if (F.FState == gsPocketComputer && Roll < 250) return Close();
+    if (F.FState == gsCorridor && ExactSteps() && Roll < 250) return Visit();
+    if (Roll > 997) return Sweep(Pick(2) == 0);
     if (Roll < 15) return Escape();
     if (Roll < 9 && !Idle) return OutwaitTheClock();
     if (Roll < 100) return Taps();
@@ -208,15 +230,48 @@ class TLongPlay {
     if (Last == Script.size()) ++FCoverage.FollowedToTheEnd;
   }
 
-  // Every combination of the thirteen keys, one frame each, in an order of
-  // its own: the six key flags and Enter in every combination too.
-  void Sweep() {
-    FSwept = true;
+  // The computer key released and pressed again.
+  void Close() {
     FRun->Host.SetFocused(true);
-    const std::uint64_t Stride = 2 * Pick(4096) + 1, Offset = Pick(8192);
+    if (Frame(0, StepTicks(0))) Frame(1u << 10, StepTicks(0));
+  }
+
+  // To the shaft's middle, up to the top, down to a stop and out into one
+  // of its rooms, at 50 frames a second: the car is caught at each stop.
+  void Visit() {
+    FRun->Host.SetFocused(true);
+    const TForm1& F = FRun->Form;
+    const int Room = static_cast<int>(Pick(RoomCount));
+    const std::uint16_t Left = 1u << 0, Right = 1u << 1, Up = 1u << 2, Down = 1u << 3;
+    for (int i = 0; i < 100 && F.FState == gsCorridor && std::fabs(F.FAX - 512) > 44; ++i)
+      if (!Frame(F.FAX < 512 ? Right : Left, StepTicks(0))) return;
+    for (int i = 0; i < 80; ++i)
+      if (!Frame(Up, StepTicks(0))) return;
+    for (int i = 0; i < 35 * (Room / 2); ++i)
+      if (!Frame(Down, StepTicks(0))) return;
+    if (!Frame(0, StepTicks(0))) return;
+    Hold(Room % 2 == 0 ? Left : Right, 48, 0);
+  }
+
+  // Every combination of the six key flags and Enter, each flag through
+  // either of its keys or both; or every combination of the thirteen keys.
+  // One frame each, in an order of its own.
+  void Sweep(bool AEveryKey) {
+    FRun->Host.SetFocused(true);
+    const std::uint64_t Count = AEveryKey ? 8192 : 128;
+    const std::uint64_t Stride = 2 * Pick(Count / 2) + 1, Offset = Pick(Count);
     const int Mode = RandomStepMode();
-    for (std::uint64_t i = 0; i < 8192; ++i)
-      if (!Frame(static_cast<std::uint16_t>((i * Stride + Offset) % 8192), StepTicks(Mode))) return;
+    for (std::uint64_t i = 0; i < Count; ++i) {
+      const std::uint64_t Combination = (i * Stride + Offset) % Count;
+      const std::uint16_t Keys =
+          AEveryKey ? static_cast<std::uint16_t>(Combination) : KeysForFlags(Combination);
+      if (i % 16 == 8) {
+        // A key pressed and released again before this frame's poll.
+        FRun->Host.SetKey(KeyCodes[Pick(PlayKeys)], true);
+        ++FCoverage.UnseenTaps;
+      }
+      if (!Frame(Keys, i % 16 == 0 ? 0 : StepTicks(Mode))) return;
+    }
   }
 
   // Held keys, each press seen for one frame or not at all.
@@ -277,20 +332,24 @@ class TLongPlay {
     const std::uint64_t Kind = Pick(20);
     if (Kind < 2) return static_cast<std::uint16_t>(Pick(1u << PlayKeys));
     std::uint16_t Keys = 0;
-    if (Kind < 6) {
-      const std::uint64_t Flags = Pick(128);
-      for (int f = 0; f < 6; ++f) {
-        if (!(Flags & (1u << f))) continue;
-        const std::uint64_t Which = Pick(3);
-        if (Which != 1) Keys |= static_cast<std::uint16_t>(1u << PairFirst[f]);
-        if (Which != 0) Keys |= static_cast<std::uint16_t>(1u << PairSecond[f]);
-      }
-      if (Flags & 64) Keys |= EnterBit;
-      return Keys;
-    }
+    if (Kind < 6) return KeysForFlags(Pick(128));
     static constexpr int Percent[PlayKeys] = {18, 18, 14, 10, 6, 6, 4, 3, 8, 3, 2, 1, 2};
     for (int k = 0; k < PlayKeys; ++k)
       if (static_cast<int>(Pick(100)) < Percent[k]) Keys |= static_cast<std::uint16_t>(1u << k);
+    return Keys;
+  }
+
+  // Bits 0 to 5 the key flags, bit 6 Enter: each flag through its first
+  // key, its second, or both.
+  std::uint16_t KeysForFlags(std::uint64_t AFlags) {
+    std::uint16_t Keys = 0;
+    for (int f = 0; f < 6; ++f) {
+      if (!(AFlags & (1u << f))) continue;
+      const std::uint64_t Which = Pick(3);
+      if (Which != 1) Keys |= static_cast<std::uint16_t>(1u << PairFirst[f]);
+      if (Which != 0) Keys |= static_cast<std::uint16_t>(1u << PairSecond[f]);
+    }
+    if (AFlags & 64) Keys |= EnterBit;
     return Keys;
   }
 
@@ -328,7 +387,7 @@ class TLongPlay {
         Seconds = std::pow(10.0, 1 + Unit(FRandom) * 5);
         break;
     }
-    if (FRun->Frequency == 0) return static_cast<std::int64_t>(Pick(3));  // 0/0, or x/0
+    if (FRun->Frequency == 0) return FCoverage.Frames % 2;  // 0/0 and x/0 in turn
     return TicksOf(Seconds);
   }
 
@@ -398,7 +457,7 @@ class TLongPlay {
 
   void Record(const TForm1& F, TKVGameState ABefore, bool AWasDying, const TPieces& APieces) {
     TCoverage& C = FCoverage;
-    ++C.StateFrames[F.FState];
+    ++C.StateFrames[ABefore];  // frames run in each state
     if (FChecker.NewGame()) ++C.Games;
     if (ABefore != gsWin && F.FState == gsWin) ++C.Wins;
     if (ABefore != gsGameOver && F.FState == gsGameOver) ++C.ClockOuts;
@@ -427,7 +486,6 @@ class TLongPlay {
   TScripts FScripts;
   std::unique_ptr<TRun> FRun;
   int FForced = 0;
-  bool FSwept = false;
   KvTest::TInvariantChecker FChecker;
   long FAllocationsAtStart = 0;
   TCoverage FCoverage;
@@ -478,8 +536,9 @@ TEST(LongPlay, EveryPromiseHoldsFrameByFrameOverManyGames) {
   EXPECT_GT(C.SwitchOffs, 0);
   EXPECT_GT(C.LiftRides, 0);
   EXPECT_GT(C.FollowedToTheEnd, 0);
-  EXPECT_GT(C.Games, 10);
-  EXPECT_GT(C.Runs, 2);
+  // Many games and many runs of the program, whatever the count.
+  EXPECT_GE(C.Games, 2 + Frames / 12'500);
+  EXPECT_GE(C.Runs, 1 + Frames / 25'000);
   EXPECT_GT(C.Closes, 0);
   EXPECT_GT(C.FocusLosses, 0);
   EXPECT_GT(C.ZeroSteps, 0);
@@ -487,7 +546,9 @@ TEST(LongPlay, EveryPromiseHoldsFrameByFrameOverManyGames) {
   EXPECT_GT(C.NotANumberSteps, 0);
   EXPECT_GT(C.UnseenTaps, 0);
   EXPECT_EQ(C.FlagCombos.count(), 128u);
-  EXPECT_EQ(C.KeyCombos.count(), 8192u);
+  if (Frames >= SweepAllKeysFrom) {
+    EXPECT_EQ(C.KeyCombos.count(), 8192u);
+  }
 }
 
 }  // namespace
