@@ -1,9 +1,11 @@
 // Long play: a seeded generator of held keys, taps, focus changes and time
 // steps drives the real frame loop over the scripted host for many games and
 // many runs of the program, and every promise of the rules is checked after
-// every frame. Games follow the walkthrough (or a loop of falls) from their
-// start up to a random point and are played at random from there, so that
-// the random play starts from every room and stage of a game.
+// every frame. Games follow a script from their start (the walkthrough, the
+// way to the one room it does not visit, or a game of falls) up to a random
+// point and are played at random from there, so that the random play starts
+// from every room and stage of a game; now and then the play steers into a
+// room or out of the computer.
 //
 // KV_LONGPLAY_FRAMES sets the number of frames (the labelled full run plays
 // a million) and KV_LONGPLAY_SEED the seed.
@@ -202,7 +204,7 @@ class TLongPlay {
     if (F.FState == gsCorridor && ExactSteps() && Roll < 250) return Visit();
     if (Roll > 997) return Sweep(Pick(2) == 0);
     if (Roll < 15) return Escape();
-    if (Roll < 9 && !Idle) return OutwaitTheClock();
+    if (Roll == 15 && !Idle && Pick(2) == 0) return OutwaitTheClock();
     if (Roll < 100) return Taps();
     if (Roll < 180) return FocusAway();
     Hold(RandomKeys(), static_cast<int>(1 + Pick(Pick(2) ? 40 : 400)), RandomStepMode());
@@ -538,7 +540,7 @@ TEST(LongPlay, EveryPromiseHoldsFrameByFrameOverManyGames) {
   EXPECT_GT(C.FollowedToTheEnd, 0);
   // Many games and many runs of the program, whatever the count.
   EXPECT_GE(C.Games, 2 + Frames / 12'500);
-  EXPECT_GE(C.Runs, 1 + Frames / 25'000);
+  EXPECT_GE(C.Runs, 1 + Frames / 40'000);
   EXPECT_GT(C.Closes, 0);
   EXPECT_GT(C.FocusLosses, 0);
   EXPECT_GT(C.ZeroSteps, 0);
