@@ -28,7 +28,7 @@
 
 #include "tests/uCountingNew.h"
 #include "tests/uInvariants.h"
-#include "tools/replay/uReplay.h"
+#include "tools/replay/uReplayState.h"
 
 using KvTest::GAllocations;
 
@@ -516,7 +516,7 @@ TEST(LongPlay, EveryPromiseHoldsFrameByFrameOverManyGames) {
       static_cast<long long>(C.UnseenTaps), C.FlagCombos.count(), C.KeyCombos.count());
   std::printf("frames by state:");
   for (int s = 0; s < 6; ++s)
-    std::printf(" %s %lld", StateName(static_cast<TKVGameState>(s)),
+    std::printf(" %s %lld", StateName(static_cast<TKVGameState>(s)).data(),
                 static_cast<long long>(C.StateFrames[s]));
   std::printf("; room entries:");
   for (int r = 0; r < RoomCount; ++r)
