@@ -94,6 +94,7 @@ class TInvariantChecker {
     FPrevJumpLock = F.FJumpLock;
     FPrevCompLock = F.FCompLock;
     FPrevDying = F.FADying;
+    FPrevSnooze = F.FSnoozeTimer;
     FPrevRoom = F.FCurrentRoom;
     FPrevKeys = {F.FKeyLeft, F.FKeyRight, F.FKeyUp, F.FKeyDown, F.FKeyJump, F.FKeyComp};
     FPrevRooms = F.FRooms;
@@ -203,6 +204,18 @@ class TInvariantChecker {
     if (T != Expected) Fail("FTimeLeftSeconds %.17g, expected %.17g", T, Expected);
     if (!FNewGame && T > FPrevTime) Fail("the clock rose within a game");
 
+    // The robots' switch-off runs down in the frames that reach the room's
+    // rules, and only there; a switch-off item sets it to 12 s afresh.
+    double Snooze = FPrevSnooze;
+    if (FNewGame) {
+      Snooze = 0;
+    } else if (FPrevState == gsRoom && F.FState != gsGameOver && F.FState != gsPocketComputer) {
+      if (Snooze > 0) Snooze = std::max(Snooze - AStep, 0.0);
+      if (FSearchedNow && !FSearchedNow->HasPiece && FSearchedNow->HasSnooze) Snooze = 12;
+    }
+    if (F.FSnoozeTimer != Snooze)
+      Fail("FSnoozeTimer %.17g, expected %.17g", F.FSnoozeTimer, Snooze);
+
     // Points only grow, and only in a room: a search, a piece, or the win.
     const std::int64_t Gain = static_cast<std::int64_t>(F.FScore) - (FNewGame ? 0 : FPrevScore);
     if (FNewGame && F.FScore != 0) Fail("a new game starts with score %d", F.FScore);
@@ -305,7 +318,7 @@ class TInvariantChecker {
         if (!E.Active) {
           if (!(E == TElevator{})) Fail("free lift slot %d of room %d in use", i, r);
         } else if (!(E.Y >= E.MinY && E.Y <= E.MaxY)) {
-          Fail("lift %d of room %d at %g, outside %g..%g", i, r, E.Y, E.MinY, E.MaxY);
+          Fail("lift %d of room %d at %.17g, outside %g..%g", i, r, E.Y, E.MinY, E.MaxY);
         }
       }
       for (int i = 0; i < MaxRobots; ++i) {
@@ -315,7 +328,7 @@ class TInvariantChecker {
           continue;
         }
         if (!(Bot.X >= Bot.MinX && Bot.X <= Bot.MaxX))
-          Fail("robot %d of room %d at %g, outside %g..%g", i, r, Bot.X, Bot.MinX, Bot.MaxX);
+          Fail("robot %d of room %d at %.17g, outside %g..%g", i, r, Bot.X, Bot.MinX, Bot.MaxX);
         if (Bot.State != rsPatrolling && Bot.State != rsFiring && Bot.State != rsSwitchedOff)
           Fail("robot %d of room %d in state %d", i, r, Bot.State);
         if (Bot.Firing != (Bot.State == rsFiring))
@@ -364,6 +377,7 @@ class TInvariantChecker {
   double FPrevGameTime = 0;
   std::int64_t FPrevLastTick = 0;
   bool FPrevJumpLock = false, FPrevCompLock = false, FPrevDying = false;
+  double FPrevSnooze = 0;
   std::int32_t FPrevRoom = 0;
   TKeysSeen FPrevKeys = {};
   TRooms FPrevRooms{};

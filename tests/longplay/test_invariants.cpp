@@ -99,6 +99,7 @@ TEST(Invariants, EachBrokenPromiseIsNamed) {
       {"the agent through the wall", [](TForm1& F) { F.FAX = 100; }, "walls"},
       {"a banner for ever", [](TForm1& F) { F.FBannerTimer = 10; }, "FBannerTimer"},
       {"robots off for ever", [](TForm1& F) { F.FSnoozeTimer = 13; }, "FSnoozeTimer"},
+      {"robots off by no search", [](TForm1& F) { F.FSnoozeTimer = 5; }, "FSnoozeTimer 5"},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Fault);

@@ -124,6 +124,7 @@ struct TCoverage {
   std::bitset<128> FlagCombos;  // the six key flags and Enter, as polled
   std::bitset<8192> KeyCombos;  // the thirteen keys, as held with the focus
   int MostPiecesFound = 0;
+  std::bitset<PieceCount> Selected;  // pieces selected in the computer
 };
 
 // One run of the program: a window made on a machine of its own.
@@ -183,25 +184,34 @@ class TLongPlay {
     TForm1& F = FRun->Form;
     const bool Idle = F.FState == gsAttract || F.FState == gsWin || F.FState == gsGameOver;
     const int Roll = static_cast<int>(Pick(1000));
-    // The play opens with each script to its end, a sweep of the keys, a
-    // spell without the focus and a close by Escape; then it is random.
+    // The play opens with each script to its end, a spell of work on the
+    // computer, a sweep of the keys, a spell without the focus and a close
+    // by Escape; then it is random.
     if (FForced < 3 && Idle && ExactSteps()) return Follow();
     if (FForced == 3) {
       ++FForced;
-      return Sweep(FBudget >= SweepAllKeysFrom);
+      return Computer();
     }
     if (FForced == 4) {
       ++FForced;
-      return FocusAway();
+      return Sweep(FBudget >= SweepAllKeysFrom);
     }
     if (FForced == 5) {
+      ++FForced;
+      return FocusAway();
+    }
+    if (FForced == 6) {
       ++FForced;
       return Escape();
     }
     if (Idle && ExactSteps() && Roll < 350) return Follow();
-    // Steering: out of the computer, and from the corridor into any room.
-    if (F.FState == gsPocketComputer && Roll < 250) return Close();
-    if (F.FState == gsCorridor && ExactSteps() && Roll < 250) return Visit();
+    // Steering: out of the computer, from the corridor into any room, and
+    // to work on the computer.
+    const bool Steer = Roll >= 350 && Roll < 600;
+    if (F.FState == gsPocketComputer && Steer) return Close();
+    if (F.FState == gsCorridor && ExactSteps() && Steer) return Visit();
+    if ((F.FState == gsCorridor || F.FState == gsRoom) && Roll >= 600 && Roll < 640)
+      return Computer();
     if (Roll > 997) return Sweep(Pick(2) == 0);
     if (Roll < 15) return Escape();
     if (Roll == 15 && !Idle && Pick(2) == 0) return OutwaitTheClock();
@@ -236,6 +246,21 @@ class TLongPlay {
   void Close() {
     FRun->Host.SetFocused(true);
     if (Frame(0, StepTicks(0))) Frame(1u << 10, StepTicks(0));
+  }
+
+  // The computer opened, the selection moved and pieces turned by presses
+  // of one or two keys, and the computer closed again.
+  void Computer() {
+    FRun->Host.SetFocused(true);
+    const std::uint16_t Tab = 1u << 10;
+    if (!Frame(0, StepTicks(0)) || !Frame(Tab, StepTicks(0))) return;
+    static constexpr int Keys[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};  // arrows, letters, jump
+    for (int i = static_cast<int>(10 + Pick(40)); i > 0; --i) {
+      std::uint16_t Press = static_cast<std::uint16_t>(1u << Keys[Pick(10)]);
+      if (Pick(4) == 0) Press |= static_cast<std::uint16_t>(1u << Keys[Pick(10)]);
+      if (!Frame(Press, StepTicks(0)) || !Frame(0, StepTicks(0))) return;
+    }
+    Frame(Tab, StepTicks(0));
   }
 
   // To the shaft's middle, up to the top, down to a stop and out into one
@@ -310,7 +335,9 @@ class TLongPlay {
   // The game left alone, maybe in the background, until its clock runs out.
   void OutwaitTheClock() {
     FRun->Host.SetFocused(Pick(2) == 0);
-    while (FRun->Form.FState != gsGameOver)
+    // A coarse counter may give no time at all: give up after the frames
+    // that the whole clock takes at the cap.
+    for (int i = 0; i < 40'000 && FRun->Form.FState != gsGameOver; ++i)
       if (!Frame(0, StepTicks(1))) return;
     FRun->Host.SetFocused(true);
   }
@@ -478,6 +505,7 @@ class TLongPlay {
     if (ABefore == gsPocketComputer && !FChecker.NewGame())
       for (int j = 0; j < PieceCount; ++j)
         if (F.FPieces[j].Rotation != APieces[j].Rotation) ++C.Turns;
+    if (F.FState == gsPocketComputer) C.Selected.set(static_cast<std::size_t>(F.FSelectedPiece));
     C.MostPiecesFound = std::max(C.MostPiecesFound, static_cast<int>(F.CountFoundPieces()));
   }
 
@@ -534,6 +562,7 @@ TEST(LongPlay, EveryPromiseHoldsFrameByFrameOverManyGames) {
   EXPECT_EQ(C.MostPiecesFound, PieceCount);
   EXPECT_GT(C.Searches, 0);
   EXPECT_GT(C.Turns, 0);
+  EXPECT_EQ(C.Selected.count(), static_cast<std::size_t>(PieceCount));
   EXPECT_GT(C.Shots, 0);
   EXPECT_GT(C.SwitchOffs, 0);
   EXPECT_GT(C.LiftRides, 0);
