@@ -505,7 +505,8 @@ class TLongPlay {
     if (ABefore == gsPocketComputer && !FChecker.NewGame())
       for (int j = 0; j < PieceCount; ++j)
         if (F.FPieces[j].Rotation != APieces[j].Rotation) ++C.Turns;
-    if (F.FState == gsPocketComputer) C.Selected.set(static_cast<std::size_t>(F.FSelectedPiece));
+    if (F.FState == gsPocketComputer && F.FSelectedPiece >= 0 && F.FSelectedPiece < PieceCount)
+      C.Selected.set(static_cast<std::size_t>(F.FSelectedPiece));
     C.MostPiecesFound = std::max(C.MostPiecesFound, static_cast<int>(F.CountFoundPieces()));
   }
 
