@@ -1,9 +1,11 @@
 // A libFuzzer target: any bytes are read as a replay script by the replay's
 // own line reader and played, line by line and frame by frame, through the
 // real frame loop over the scripted host, as the replay plays them; after
-// every frame every promise of the rules is checked, allocation included,
-// and after every frames line the JSON state line is written. A broken
+// every frame (rules and drawing) every promise of the rules is checked,
+// allocation included, and after every frames line the JSON state line is
+// written. A broken
 // promise aborts with the checker's message.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -19,8 +21,21 @@
 
 namespace {
 
-// Frames one input may play, so that each run stays short.
-constexpr std::int64_t FrameBudget = 12'000;
+// Frames one input may play, so that each run stays short: every frame is
+// drawn too, at about 2 ms a frame in this build.
+constexpr std::int64_t FrameBudget = 1'500;
+
+// Calls AOnLine(number, line) for each line of AScript until it says stop.
+template <typename TOnLine>
+void ForEachLine(std::string_view AScript, const TOnLine& AOnLine) {
+  std::size_t Start = 0;
+  for (int Number = 1; Start <= AScript.size(); ++Number) {
+    std::size_t End = AScript.find('\n', Start);
+    if (End == std::string_view::npos) End = AScript.size();
+    if (!AOnLine(Number, AScript.substr(Start, End - Start))) return;
+    Start = End + 1;
+  }
+}
 
 [[noreturn]] void Broken(const char* AWhat) {
   std::fprintf(stderr, "broken promise: %s\n", AWhat);
@@ -31,6 +46,17 @@ constexpr std::int64_t FrameBudget = 12'000;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
   const std::string_view Script(reinterpret_cast<const char*>(AData), ASize);
+  TScriptLine Line;
+  std::string Error;
+
+  // Too long a script is not worth playing, nor keeping in the corpus.
+  std::int64_t Frames = 0;
+  ForEachLine(Script, [&](int, std::string_view AText) {
+    if (!ParseScriptLine(AText, Line, Error)) return false;
+    if (Line.Kind == skFrames) Frames += std::min(Line.Count, FrameBudget + 1);
+    return Frames <= FrameBudget;
+  });
+  if (Frames > FrameBudget) return -1;
 
   // The window as the replay makes it.
   TScriptedHost Host;
@@ -41,23 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   KvTest::TInvariantChecker Checker;
   Checker.Start(Form, Host);
 
-  std::int64_t Frames = 0;
-  TScriptLine Line;
-  std::string Error;
-  std::size_t Start = 0;
-  for (int Number = 1; Start <= Script.size() && !Host.Closed(); ++Number) {
-    std::size_t End = Script.find('\n', Start);
-    if (End == std::string_view::npos) End = Script.size();
-    const std::string_view Text = Script.substr(Start, End - Start);
-    Start = End + 1;
-
-    if (!ParseScriptLine(Text, Line, Error)) return 0;  // the replay stops here
+  Frames = 0;
+  ForEachLine(Script, [&](int ANumber, std::string_view AText) {
+    if (Host.Closed() || !ParseScriptLine(AText, Line, Error)) return false;  // the replay stops
     if (Line.Kind == skFocus) Host.SetFocused(Line.Focused);
-    if (Line.Kind != skFrames) continue;
-    if (Line.Count > FrameBudget - Frames) return -1;  // too long to be worth keeping
+    if (Line.Kind != skFrames) return true;
     // The replay refuses a line that takes the counter beyond its range.
     const std::int64_t Room = std::numeric_limits<std::int64_t>::max() - Host.Counter();
-    if (Line.Ticks > 0 && Line.Count > Room / Line.Ticks) return 0;
+    if (Line.Ticks > 0 && Line.Count > Room / Line.Ticks) return false;
 
     Host.ReleaseAllKeys();
     for (const int Key : Line.Keys) Host.SetKey(Key, true);
@@ -71,8 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
       if (KvTest::GAllocations.load() != Allocations) Broken("a frame allocated");
     }
     Frames += Line.Count;
-    const std::string Json = StateJson({Number, Frames, &Form, {}, Host.Closed()});
+    const std::string Json = StateJson({ANumber, Frames, &Form, {}, Host.Closed()});
     if (Json.empty() || Json.front() != '{' || Json.back() != '}') Broken("a state line unclosed");
-  }
+    return true;
+  });
   return 0;
 }
