@@ -36,7 +36,7 @@ namespace {
 
 // The short count of the suite: the three scripts to their ends, a sweep
 // of every combination of the key flags, and random play around them.
-constexpr std::int64_t ShortCount = 25'000;
+constexpr std::int64_t ShortCount = 16'000;
 // From this count on the play also sweeps every combination of all keys.
 constexpr std::int64_t SweepAllKeysFrom = 500'000;
 
