@@ -7,14 +7,14 @@
 
 namespace {
 constexpr double ShaftX = 512;
-constexpr double LiftKeyReach = 44;     // inclusive
+constexpr double LiftKeyReach = 44;  // inclusive
 constexpr double CarSpeed = 260;
-constexpr double StopSnap = 8;          // exclusive
+constexpr double StopSnap = 8;  // exclusive
 constexpr double WalkSpeed = 190;
 constexpr double WalkPhaseRate = 14;
 constexpr double LeftRoomX = 330;
 constexpr double RightRoomX = 694;
-constexpr double CentreSnap = 18;       // exclusive
+constexpr double CentreSnap = 18;  // exclusive
 }  // namespace
 
 void TKVSession::UpdateCorridor(double ADeltaTime) {

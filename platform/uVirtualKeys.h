@@ -3,8 +3,8 @@
 #pragma once
 
 constexpr int VK_TAB = 0x09;
-constexpr int VK_RETURN = 0x0D;  // either Enter key
-constexpr int VK_CONTROL = 0x11; // either Ctrl key
+constexpr int VK_RETURN = 0x0D;   // either Enter key
+constexpr int VK_CONTROL = 0x11;  // either Ctrl key
 constexpr int VK_ESCAPE = 0x1B;
 constexpr int VK_SPACE = 0x20;
 constexpr int VK_LEFT = 0x25;

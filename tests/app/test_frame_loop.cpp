@@ -32,12 +32,9 @@ TEST(FrameStep, StepsAreMeasuredAndCappedAtOneTwentieth) {
     std::int64_t Ticks;  // at 1000 ticks a second
     double Step;
   } const Cases[] = {
-      {16, 0.016},
-      {50, 0.05},
-      {51, 0.05},           // just over the cap
-      {3'600'000, 0.05},    // an hour's stall counts as one capped step
-      {0, 0.0},
-      {-20, -0.02},         // no lower bound: a counter that runs back runs time back
+      {16, 0.016},       {50, 0.05},   {51, 0.05},  // just over the cap
+      {3'600'000, 0.05},                            // an hour's stall counts as one capped step
+      {0, 0.0},          {-20, -0.02},  // no lower bound: a counter that runs back runs time back
   };
   for (const TCase& C : Cases) {
     TWindow W;
@@ -177,8 +174,7 @@ TEST(KeyMap, EachFlagHasTwoKeys) {
   for (const TCase& C : Cases) {
     TReplay R;
     RunScript(R, std::string("1 0.02 ") + C.Keys + "\n");
-    for (bool TKVSession::*Flag : All)
-      EXPECT_EQ(R.Form().*Flag, Flag == C.Flag) << C.Keys;
+    for (bool TKVSession::*Flag : All) EXPECT_EQ(R.Form().*Flag, Flag == C.Flag) << C.Keys;
   }
 }
 

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
-#include <string>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tests/render/uRenderTestKit.h"
@@ -42,7 +42,12 @@ const TThinCase ThinCases[] = {
     {"diagonal south-west", 20, 20, 17, 23, {{20, 20}, {19, 21}, {18, 22}}},
     {"one step", 20, 20, 21, 20, {{20, 20}}},
     {"no length", 20, 20, 20, 20, {}},
-    {"shallow, no tie", 20, 20, 26, 22, {{20, 20}, {21, 20}, {22, 21}, {23, 21}, {24, 21}, {25, 22}}},
+    {"shallow, no tie",
+     20,
+     20,
+     26,
+     22,
+     {{20, 20}, {21, 20}, {22, 21}, {23, 21}, {24, 21}, {25, 22}}},
 };
 
 void PrintTo(const TThinCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
@@ -153,9 +158,12 @@ TEST(ThinLineClip, FarEndsKeepTheLineWhereItWouldBe) {
   struct TFar {
     int X0, Y0, X1, Y1;
   } const Lines[] = {
-      {-2000000000, 10, 2000000000, 30},  {5, -2000000000, 40, 2000000000},
-      {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {INT_MAX, 20, INT_MIN, 21},
-      {-50, 60, 120, -20},                {63, 47, 64, 48},
+      {-2000000000, 10, 2000000000, 30},
+      {5, -2000000000, 40, 2000000000},
+      {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+      {INT_MAX, 20, INT_MIN, 21},
+      {-50, 60, 120, -20},
+      {63, 47, 64, 48},
   };
   for (const TFar& L : Lines) {
     Clear(B);
@@ -182,9 +190,8 @@ struct TWideCase {
 };
 
 const TWideCase WideSegments[] = {
-    {20, 20, 40, 20}, {20, 10, 20, 35}, {12, 12, 40, 30}, {40, 8, 18, 36},
-    {30, 24, 30, 24}, {10, 30, 50, 26}, {25, 5, 29, 40}, {15, 15, 35, 35},
-    {33, 17, 34, 18}, {45, 40, 14, 9},
+    {20, 20, 40, 20}, {20, 10, 20, 35}, {12, 12, 40, 30}, {40, 8, 18, 36},  {30, 24, 30, 24},
+    {10, 30, 50, 26}, {25, 5, 29, 40},  {15, 15, 35, 35}, {33, 17, 34, 18}, {45, 40, 14, 9},
 };
 
 // Distance from a pixel centre to the segment, the segment moved half a

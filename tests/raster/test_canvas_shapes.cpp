@@ -123,8 +123,8 @@ TEST_F(TCanvasTest, FillRectUsesOnlyTheBrushAndLeavesOutItsFarEdges) {
 }
 
 TEST_F(TCanvasTest, FillRectDoesNotSortItsCorners) {
-  const int Cases[][4] = {{20, 15, 10, 10}, {20, 10, 10, 15}, {10, 15, 20, 10},
-                          {10, 10, 10, 15}, {10, 10, 20, 10}};
+  const int Cases[][4] = {
+      {20, 15, 10, 10}, {20, 10, 10, 15}, {10, 15, 20, 10}, {10, 10, 10, 15}, {10, 10, 20, 10}};
   for (const auto& K : Cases) C.FillRect(K[0], K[1], K[2], K[3]);
   EXPECT_TRUE(Drawn(Bitmap).empty());
 }
@@ -217,8 +217,8 @@ TEST_F(TCanvasTest, EllipseTouchesAllFourSidesOfItsBox) {
 
 TEST_F(TCanvasTest, EmptyTinyAndInvertedEllipses) {
   const TSmallBox Cases[] = {
-      {10, 10, 10, 20, 0}, {10, 10, 20, 10, 0}, {10, 10, 11, 11, 1}, {10, 10, 12, 12, 4},
-      {11, 11, 10, 10, 1}, {10, 10, 11, 30, 20},
+      {10, 10, 10, 20, 0}, {10, 10, 20, 10, 0}, {10, 10, 11, 11, 1},
+      {10, 10, 12, 12, 4}, {11, 11, 10, 10, 1}, {10, 10, 11, 30, 20},
   };
   for (const TSmallBox& K : Cases) {
     Clear(Bitmap);
@@ -279,14 +279,13 @@ TEST_P(ChordSide, KeepsTheArcsSide) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sides, ChordSide, ::testing::ValuesIn(ChordCases),
-                         [](const auto& AInfo) {
-                           std::string Name = AInfo.param.Name;
-                           for (char& Ch : Name) {
-                             if (Ch == ' ') Ch = '_';
-                           }
-                           return Name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Sides, ChordSide, ::testing::ValuesIn(ChordCases), [](const auto& AInfo) {
+  std::string Name = AInfo.param.Name;
+  for (char& Ch : Name) {
+    if (Ch == ' ') Ch = '_';
+  }
+  return Name;
+});
 
 TEST_F(TCanvasTest, AChordWithOneRayTwiceIsTheWholeEllipse) {
   C.Chord(10, 4, 50, 44, 50, 24, 91, 25);  // the same ray through two points
@@ -340,7 +339,7 @@ TEST_F(TCanvasTest, DegenerateChords) {
   EXPECT_EQ(Bitmap.Pixel(40, 10), Paper);  // the upper part is kept, out of sight
   Clear(Bitmap);
   C.Chord(INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MIN, -1, INT_MAX, -1);
-  EXPECT_EQ(Bitmap.Pixel(40, 30), Fill);   // the lower part, seen whole
+  EXPECT_EQ(Bitmap.Pixel(40, 30), Fill);  // the lower part, seen whole
 }
 
 // ----------------------------------------------------------------- clipping
@@ -353,17 +352,62 @@ struct TOperation {
 };
 
 const TOperation Operations[] = {
-    {"thin line", [](TCanvas& C, int X, int Y) { C.Pen.Width = 1; C.MoveTo(X - 13, Y - 5); C.LineTo(X + 17, Y + 9); }},
-    {"steep line", [](TCanvas& C, int X, int Y) { C.Pen.Width = 1; C.MoveTo(X + 3, Y + 15); C.LineTo(X - 4, Y - 14); }},
-    {"2-pixel line", [](TCanvas& C, int X, int Y) { C.Pen.Width = 2; C.MoveTo(X - 15, Y); C.LineTo(X + 15, Y + 1); }},
-    {"2-pixel column", [](TCanvas& C, int X, int Y) { C.Pen.Width = 2; C.MoveTo(X, Y - 12); C.LineTo(X, Y + 12); }},
-    {"5-pixel line", [](TCanvas& C, int X, int Y) { C.Pen.Width = 5; C.MoveTo(X - 10, Y + 8); C.LineTo(X + 12, Y - 9); }},
-    {"rectangle", [](TCanvas& C, int X, int Y) { C.Pen.Width = 1; C.Rectangle(X - 9, Y - 7, X + 11, Y + 6); }},
-    {"wide rectangle", [](TCanvas& C, int X, int Y) { C.Pen.Width = 3; C.Rectangle(X - 9, Y - 7, X + 11, Y + 6); }},
+    {"thin line",
+     [](TCanvas& C, int X, int Y) {
+       C.Pen.Width = 1;
+       C.MoveTo(X - 13, Y - 5);
+       C.LineTo(X + 17, Y + 9);
+     }},
+    {"steep line",
+     [](TCanvas& C, int X, int Y) {
+       C.Pen.Width = 1;
+       C.MoveTo(X + 3, Y + 15);
+       C.LineTo(X - 4, Y - 14);
+     }},
+    {"2-pixel line",
+     [](TCanvas& C, int X, int Y) {
+       C.Pen.Width = 2;
+       C.MoveTo(X - 15, Y);
+       C.LineTo(X + 15, Y + 1);
+     }},
+    {"2-pixel column",
+     [](TCanvas& C, int X, int Y) {
+       C.Pen.Width = 2;
+       C.MoveTo(X, Y - 12);
+       C.LineTo(X, Y + 12);
+     }},
+    {"5-pixel line",
+     [](TCanvas& C, int X, int Y) {
+       C.Pen.Width = 5;
+       C.MoveTo(X - 10, Y + 8);
+       C.LineTo(X + 12, Y - 9);
+     }},
+    {"rectangle",
+     [](TCanvas& C, int X, int Y) {
+       C.Pen.Width = 1;
+       C.Rectangle(X - 9, Y - 7, X + 11, Y + 6);
+     }},
+    {"wide rectangle",
+     [](TCanvas& C, int X, int Y) {
+       C.Pen.Width = 3;
+       C.Rectangle(X - 9, Y - 7, X + 11, Y + 6);
+     }},
     {"fill", [](TCanvas& C, int X, int Y) { C.FillRect(X - 9, Y - 7, X + 11, Y + 6); }},
-    {"ellipse", [](TCanvas& C, int X, int Y) { C.Pen.Width = 1; C.Ellipse(X - 12, Y - 8, X + 13, Y + 9); }},
-    {"wide ellipse", [](TCanvas& C, int X, int Y) { C.Pen.Width = 4; C.Ellipse(X - 12, Y - 8, X + 13, Y + 9); }},
-    {"chord", [](TCanvas& C, int X, int Y) { C.Pen.Width = 2; C.Chord(X - 12, Y - 8, X + 13, Y + 9, X + 13, Y + 2, X - 12, Y + 2); }},
+    {"ellipse",
+     [](TCanvas& C, int X, int Y) {
+       C.Pen.Width = 1;
+       C.Ellipse(X - 12, Y - 8, X + 13, Y + 9);
+     }},
+    {"wide ellipse",
+     [](TCanvas& C, int X, int Y) {
+       C.Pen.Width = 4;
+       C.Ellipse(X - 12, Y - 8, X + 13, Y + 9);
+     }},
+    {"chord",
+     [](TCanvas& C, int X, int Y) {
+       C.Pen.Width = 2;
+       C.Chord(X - 12, Y - 8, X + 13, Y + 9, X + 13, Y + 2, X - 12, Y + 2);
+     }},
     {"pixel", [](TCanvas& C, int X, int Y) { C.SetPixel(X, Y, Ink); }},
 };
 

@@ -19,7 +19,7 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour) {
   const struct {
     double In;
     int Out;
-  } Cases[] = {{2.5, 2},  {3.5, 4},   {7.5, 8},  {-2.5, -2}, {10.5, 10}, {11.5, 12},
+  } Cases[] = {{2.5, 2},  {3.5, 4},  {7.5, 8},  {-2.5, -2}, {10.5, 10},      {11.5, 12},
                {-0.5, 0}, {0.49, 0}, {0.51, 1}, {-1.5, -2}, {1e12, INT_MAX}, {-1e12, INT_MIN}};
   for (const auto& K : Cases) EXPECT_EQ(RoundEven(K.In), K.Out) << K.In;
 }
@@ -71,8 +71,8 @@ TEST_F(PrimitiveTest, ShortPlatformsHaveNoRibs) {
   const struct {
     double X1, X2;
     std::size_t Ribs;
-  } Cases[] = {{100, 110, 0}, {100, 120, 0}, {100, 120.5, 1}, {100, 121, 1}, {100, 136, 1},
-               {100, 137, 2}};
+  } Cases[] = {{100, 110, 0}, {100, 120, 0}, {100, 120.5, 1},
+               {100, 121, 1}, {100, 136, 1}, {100, 137, 2}};
   for (const auto& K : Cases) {
     Clear(Bitmap);
     DrawPlatform(C, Rib, Light, K.X1, 50, K.X2);
@@ -89,10 +89,10 @@ void ModelBevel(TBitmap& ABitmap, int AX1, int AY1, int AX2, int AY2) {
     M.FillRect(AL, AT, AR + 1, AB + 1);
   };
   Box(Fill, AX1, AY1, AX2 - 1, AY2 - 1);
-  Box(Light, AX1 - 1, AY1 - 1, AX1, AY2 - 1);      // left, upwards
-  Box(Light, AX1 - 1, AY1 - 1, AX2 - 1, AY1);      // top
-  Box(Dark, AX2 - 2, AY1 - 1, AX2 - 1, AY2 - 1);   // right, downwards
-  Box(Dark, AX1 - 1, AY2 - 2, AX2 - 1, AY2 - 1);   // bottom
+  Box(Light, AX1 - 1, AY1 - 1, AX1, AY2 - 1);     // left, upwards
+  Box(Light, AX1 - 1, AY1 - 1, AX2 - 1, AY1);     // top
+  Box(Dark, AX2 - 2, AY1 - 1, AX2 - 1, AY2 - 1);  // right, downwards
+  Box(Dark, AX1 - 1, AY2 - 2, AX2 - 1, AY2 - 1);  // bottom
 }
 
 TEST_F(PrimitiveTest, BevelBoxEdgesAndFill) {
@@ -108,7 +108,8 @@ TEST_F(PrimitiveTest, BevelBoxEdgesAndFill) {
   TBitmap Model(512, 128);
   Clear(Model);
   ModelBevel(Model, 10, 20, 30, 40);
-  EXPECT_TRUE(SamePixels(Bitmap, Model)) << "first difference at " << FirstDifference(Bitmap, Model);
+  EXPECT_TRUE(SamePixels(Bitmap, Model))
+      << "first difference at " << FirstDifference(Bitmap, Model);
   EXPECT_EQ(C.Brush.Color, Fill);
   EXPECT_EQ(C.Pen.Color, Dark);
   EXPECT_EQ(C.Pen.Width, 2);

@@ -12,9 +12,9 @@
 namespace KvTest {
 
 // Texts of 4 x 93 + 28 = 400 segment strokes.
-inline constexpr std::string_view BusyTexts[] = {
-    "KORVANDEL 0123456789", "KORVANDEL 0123456789", "KORVANDEL 0123456789",
-    "KORVANDEL 0123456789", "SCORE 1"};
+inline constexpr std::string_view BusyTexts[] = {"KORVANDEL 0123456789", "KORVANDEL 0123456789",
+                                                 "KORVANDEL 0123456789", "KORVANDEL 0123456789",
+                                                 "SCORE 1"};
 
 inline int SegmentStrokes(std::string_view AText) {
   int Count = 0;
@@ -38,7 +38,7 @@ inline void DrawBusyFrame(TCanvas& AC, double ATime) {
     if (I % 2 == 0) {
       AC.Ellipse(X - 14, Y - 30, X + 14, Y - 2);  // a round robot
     } else {
-      AC.Ellipse(X - 5, Y - 5, X + 5, Y + 5);     // a head
+      AC.Ellipse(X - 5, Y - 5, X + 5, Y + 5);  // a head
     }
   }
   const double Sizes[] = {8, 10, 12, 14, 9};

@@ -1,8 +1,7 @@
 // The SDL host without a real display: its counter, and every virtual key
 // the game polls known to the keyboard layer.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 
@@ -35,13 +34,13 @@ TEST_F(SdlHost, TheCounterRunsForwardAtItsFrequency) {
 
 TEST_F(SdlHost, EveryPolledKeyHasAScancodeAndReadsUpWhenNothingIsPressed) {
   ASSERT_TRUE(Ready) << SDL_GetError();
-  const SDL_Keycode Keys[] = {SDLK_TAB,  SDLK_RETURN, SDLK_ESCAPE, SDLK_SPACE, SDLK_LEFT,
-                              SDLK_UP,   SDLK_RIGHT,  SDLK_DOWN,   SDLK_a,     SDLK_d,
-                              SDLK_p,    SDLK_s,      SDLK_w};
+  const SDL_Keycode Keys[] = {SDLK_TAB, SDLK_RETURN, SDLK_ESCAPE, SDLK_SPACE, SDLK_LEFT,
+                              SDLK_UP,  SDLK_RIGHT,  SDLK_DOWN,   SDLK_a,     SDLK_d,
+                              SDLK_p,   SDLK_s,      SDLK_w};
   for (const SDL_Keycode Key : Keys)
     EXPECT_NE(SDL_GetScancodeFromKey(Key), SDL_SCANCODE_UNKNOWN) << SDL_GetKeyName(Key);
-  for (const int Vk : {VK_TAB, VK_RETURN, VK_CONTROL, VK_ESCAPE, VK_SPACE, VK_LEFT, VK_UP,
-                       VK_RIGHT, VK_DOWN, VK_A, VK_D, VK_P, VK_S, VK_W})
+  for (const int Vk : {VK_TAB, VK_RETURN, VK_CONTROL, VK_ESCAPE, VK_SPACE, VK_LEFT, VK_UP, VK_RIGHT,
+                       VK_DOWN, VK_A, VK_D, VK_P, VK_S, VK_W})
     EXPECT_EQ(Host.GetAsyncKeyState(Vk), 0) << Vk;
 }
 

@@ -26,10 +26,12 @@ TEST(SoundBlocks, SplittingARenderChangesNoSample) {
   Render(Whole, 1000);  // start mid-way, with phases well off zero
   const TSamples Want = Render(Whole, 4096);
 
-  const std::vector<std::vector<int>> Splits = {
-      {1024, 1024, 1024, 1024}, {512, 512, 512, 512, 512, 512, 512, 512},
-      {1, 4095},                {0, 4096, 0},
-      {7, 505, 1, 3583},        {645, 1, 2047, 1403}};
+  const std::vector<std::vector<int>> Splits = {{1024, 1024, 1024, 1024},
+                                                {512, 512, 512, 512, 512, 512, 512, 512},
+                                                {1, 4095},
+                                                {0, 4096, 0},
+                                                {7, 505, 1, 3583},
+                                                {645, 1, 2047, 1403}};
   for (const auto& Split : Splits) {
     SCOPED_TRACE(::testing::PrintToString(Split));
     TSoundEngine Engine;
@@ -50,12 +52,14 @@ TEST(SoundBlocks, TriggerBetweenBlocksStartsTheNextBlock) {
     void (*FEngine)(TSoundEngine&);
     void (*FRef)(kvref::TSynth&);
   };
-#define KV_CASE(NAME, CALL) \
-  {NAME, [](TSoundEngine& S) { S.CALL; }, [](kvref::TSynth& S) { S.CALL; }}
+#define KV_CASE(NAME, CALL)                                                 \
+  {                                                                         \
+    NAME, [](TSoundEngine& S) { S.CALL; }, [](kvref::TSynth& S) { S.CALL; } \
+  }
   const TCase Cases[] = {
-      KV_CASE("step", PlayStep()),       KV_CASE("jump", PlayJump()),
-      KV_CASE("plasma", PlayPlasma()),   KV_CASE("zap", PlayZapDeath()),
-      KV_CASE("beep", PlayBeep(720)),    KV_CASE("hum", SetElevatorHum(true)),
+      KV_CASE("step", PlayStep()),         KV_CASE("jump", PlayJump()),
+      KV_CASE("plasma", PlayPlasma()),     KV_CASE("zap", PlayZapDeath()),
+      KV_CASE("beep", PlayBeep(720)),      KV_CASE("hum", SetElevatorHum(true)),
       KV_CASE("speech", Speak(spVisitor)),
   };
 #undef KV_CASE

@@ -18,11 +18,21 @@ enum TVoiceKind { vkStep, vkJump, vkPlasma, vkZap, vkBeep };
 template <class TSink>
 void Fire(TSink& ASink, TVoiceKind AKind) {
   switch (AKind) {
-    case vkStep: ASink.PlayStep(); break;
-    case vkJump: ASink.PlayJump(); break;
-    case vkPlasma: ASink.PlayPlasma(); break;
-    case vkZap: ASink.PlayZapDeath(); break;
-    case vkBeep: ASink.PlayBeep(720); break;
+    case vkStep:
+      ASink.PlayStep();
+      break;
+    case vkJump:
+      ASink.PlayJump();
+      break;
+    case vkPlasma:
+      ASink.PlayPlasma();
+      break;
+    case vkZap:
+      ASink.PlayZapDeath();
+      break;
+    case vkBeep:
+      ASink.PlayBeep(720);
+      break;
   }
 }
 
@@ -158,7 +168,7 @@ TEST(SoundEngine, JumpPitchRisesFrom240By650PerSecond) {
     return 240 * ASamples * Dt + 325 * Dt * Dt * ASamples * (ASamples - 1);
   };
 
-  std::vector<double> Crossings;  // in samples since the trigger
+  std::vector<double> Crossings;            // in samples since the trigger
   for (std::size_t i = 1; i < 7492; ++i) {  // while it sounds
     if (Out[i - 1] < 0 && Out[i] >= 0) {
       const double Frac = -Out[i - 1] / double(Out[i] - Out[i - 1]);

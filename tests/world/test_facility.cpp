@@ -150,7 +150,8 @@ TEST(Facility, ABuildAfterPlayRestoresEverythingExactly) {
   Played.Rooms[0].Elevators[0].Y = 400;
   Played.Rooms[1].Furniture[2].Searched = true;
   Played.Rooms[1].Furniture[2].SearchProgress = 1.3;
-  Played.Rooms[4].Robots[1] = TRobot{true, 3, rsSwitchedOff, 300, 610, 260, 760, -1, 125, 0.4, false, 175, 9};
+  Played.Rooms[4].Robots[1] =
+      TRobot{true, 3, rsSwitchedOff, 300, 610, 260, 760, -1, 125, 0.4, false, 175, 9};
   Played.Pieces[7] = TPuzzlePiece{true, 2, false, 0};
   // And a slot the builder never uses.
   Played.Rooms[5].Platforms[19] = TPlatform{true, 1, 2, 3};

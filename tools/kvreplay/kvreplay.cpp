@@ -62,7 +62,8 @@ void PrintUsage(std::ostream& AOut) {
   auto Row = [&](const std::string& AUse, std::string_view AHelp) {
     AOut << "  " << std::left << std::setw(14) << AUse << AHelp << '\n';
   };
-  for (const TOption& O : KnownOptions) Row(std::string(O.Name) + " " + std::string(O.Value), O.Help);
+  for (const TOption& O : KnownOptions)
+    Row(std::string(O.Name) + " " + std::string(O.Value), O.Help);
   Row("--help", "print this and exit");
 }
 
