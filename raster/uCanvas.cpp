@@ -55,13 +55,48 @@ const TRunPattern& TCanvas::BrushPattern() {
   return FBrushPattern;
 }
 
+void TCanvas::Note(TCanvasOpKind AKind, std::array<int, 8> AArgs, TColor AColor) {
+  FRecorder->Record({AKind, AArgs, Pen, Brush, AColor});
+}
+
+void TCanvas::Apply(const TCanvasOp& AOp) {
+  Pen = AOp.Pen;
+  Brush = AOp.Brush;
+  const auto& A = AOp.Args;
+  switch (AOp.Kind) {
+    case okLineTo:
+      MoveTo(A[0], A[1]);
+      LineTo(A[2], A[3]);
+      break;
+    case okRectangle:
+      Rectangle(A[0], A[1], A[2], A[3]);
+      break;
+    case okEllipse:
+      Ellipse(A[0], A[1], A[2], A[3]);
+      break;
+    case okChord:
+      Chord(A[0], A[1], A[2], A[3], A[4], A[5], A[6], A[7]);
+      break;
+    case okFillRect:
+      FillRect(A[0], A[1], A[2], A[3]);
+      break;
+    case okSetPixel:
+      SetPixel(A[0], A[1], AOp.Color);
+      break;
+  }
+}
+
 void TCanvas::FillRect(int ALeft, int ATop, int ARight, int ABottom) {
+  if (FRecorder) [[unlikely]]
+    Note(okFillRect, {ALeft, ATop, ARight, ABottom});
   if (ARight <= ALeft || ABottom <= ATop) return;
   FillBox(ALeft, ATop, std::int64_t{ARight} - 1, std::int64_t{ABottom} - 1,
           TRunWriter(BrushPattern()));
 }
 
 void TCanvas::SetPixel(int AX, int AY, TColor AColor) {
+  if (FRecorder) [[unlikely]]
+    Note(okSetPixel, {AX, AY}, AColor);
   if (AX < 0 || AY < 0 || AX >= FWidth || AY >= FHeight) return;
   std::uint8_t* P = FBits + AY * FStride + 3 * static_cast<std::ptrdiff_t>(AX);
   P[0] = (AColor >> 16) & 0xFF;
@@ -72,6 +107,8 @@ void TCanvas::SetPixel(int AX, int AY, TColor AColor) {
 void TCanvas::MoveTo(int AX, int AY) { FPos = {AX, AY}; }
 
 void TCanvas::LineTo(int AX, int AY) {
+  if (FRecorder) [[unlikely]]
+    Note(okLineTo, {FPos.X, FPos.Y, AX, AY});
   if (PenWidth() == 1) {
     ThinLine(FPos.X, FPos.Y, AX, AY);
   } else {
@@ -81,6 +118,8 @@ void TCanvas::LineTo(int AX, int AY) {
 }
 
 void TCanvas::Rectangle(int AX1, int AY1, int AX2, int AY2) {
+  if (FRecorder) [[unlikely]]
+    Note(okRectangle, {AX1, AY1, AX2, AY2});
   if (AX2 < AX1) std::swap(AX1, AX2);
   if (AY2 < AY1) std::swap(AY1, AY2);
   if (AX1 == AX2 || AY1 == AY2) return;

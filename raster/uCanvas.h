@@ -72,6 +72,11 @@
 //
 // The pen, the brush and the current position stay as the last operation
 // left them; only MoveTo and LineTo move the current position.
+//
+// A recorder, when one is attached, sees every drawing operation as it was
+// asked for, with the pen and brush it was drawn with; the benchmarks replay
+// a recorded frame through other rasterizers. Without one the canvas pays a
+// single untaken branch per operation.
 #pragma once
 
 #include <array>
@@ -114,6 +119,31 @@ struct TRunPattern {
   alignas(16) std::uint8_t Bytes[48] = {};
 };
 
+// One drawing operation as it was asked for. A LineTo carries its start, so
+// a list of them replays without the MoveTo calls in between.
+enum TCanvasOpKind : std::uint8_t {
+  okLineTo,     // Args: start x, y, end x, y
+  okRectangle,  // Args: X1, Y1, X2, Y2
+  okEllipse,    // Args: X1, Y1, X2, Y2
+  okChord,      // Args: X1, Y1, X2, Y2, X3, Y3, X4, Y4
+  okFillRect,   // Args: Left, Top, Right, Bottom
+  okSetPixel,   // Args: X, Y; the colour in Color
+};
+
+struct TCanvasOp {
+  TCanvasOpKind Kind = okLineTo;
+  std::array<int, 8> Args{};
+  TPen Pen;
+  TBrush Brush;
+  TColor Color = 0;
+};
+
+class TCanvasRecorder {
+ public:
+  virtual ~TCanvasRecorder() = default;
+  virtual void Record(const TCanvasOp& AOp) = 0;
+};
+
 class TBitmap;
 namespace KvRaster {
 struct TSpan;
@@ -135,6 +165,11 @@ class TCanvas {
   void StretchDraw(const TRect& ARect, const TBitmap& ASource);
 
   TPoint PenPos() const { return FPos; }
+
+  // Every operation from now on goes to ARecorder as well; nullptr stops.
+  void SetRecorder(TCanvasRecorder* ARecorder) { FRecorder = ARecorder; }
+  // Draws a recorded operation with its own pen and brush, which stay set.
+  void Apply(const TCanvasOp& AOp);
 
  private:
   friend class TBitmap;
@@ -159,12 +194,14 @@ class TCanvas {
   void Row(std::int64_t AY, std::int64_t AX0, std::int64_t AX1,
            const KvRaster::TRunWriter& AWriter);
   void DrawConic(const TConic& AConic);
+  [[gnu::cold]] void Note(TCanvasOpKind AKind, std::array<int, 8> AArgs, TColor AColor = 0);
 
   std::uint8_t* FBits = nullptr;
   int FWidth = 0;
   int FHeight = 0;
   std::ptrdiff_t FStride = 0;
   TPoint FPos{0, 0};
+  TCanvasRecorder* FRecorder = nullptr;
 
   // The last stretch's map, kept while the sizes stay the same (the one
   // allocation of a resize): the source byte offset of each destination

@@ -161,14 +161,17 @@ bool SameRay(std::int64_t ACX2, std::int64_t ACY2, int AX3, int AY3, int AX4, in
 }  // namespace
 
 void TCanvas::Ellipse(int AX1, int AY1, int AX2, int AY2) {
+  if (FRecorder) [[unlikely]]
+    Note(okEllipse, {AX1, AY1, AX2, AY2});
   Sort(AX1, AX2);
   Sort(AY1, AY2);
   if (AX1 == AX2 || AY1 == AY2) return;
   DrawConic({AX1, AY1, AX2, AY2});
 }
 
-void TCanvas::Chord(int AX1, int AY1, int AX2, int AY2, int AX3, int AY3, int AX4,
-                    int AY4) {
+void TCanvas::Chord(int AX1, int AY1, int AX2, int AY2, int AX3, int AY3, int AX4, int AY4) {
+  if (FRecorder) [[unlikely]]
+    Note(okChord, {AX1, AY1, AX2, AY2, AX3, AY3, AX4, AY4});
   Sort(AX1, AX2);
   Sort(AY1, AY2);
   if (AX1 == AX2 || AY1 == AY2) return;
