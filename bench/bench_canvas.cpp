@@ -1,69 +1,128 @@
-// The canvas against the floor it cannot beat: a busy room frame (a full
-// clear, one large box, thirty small boxes, ten ellipses, four hundred
-// 2-pixel text strokes, sixty 1-pixel ribs) next to a memset of the
-// frame's bytes and a memset of every byte its fills write, plus the parts
-// of that frame on their own. The busy frame also counts allocations per
-// frame, which must stay 0.
+// The canvas against the floor it cannot beat and the peers a developer
+// would otherwise reach for, on the busy frame (a full clear, one large box,
+// thirty small boxes, ten ellipses, four hundred 2-pixel text strokes, sixty
+// 1-pixel ribs). The frame is recorded once; the floor memsets the bytes its
+// fills write, and Cairo and SDL2_gfx replay its operations. Then the parts
+// of that frame on their own.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <vector>
 
+#include "bench/uBenchMain.h"
+#include "bench/uCairoPeer.h"
+#include "bench/uFrameReplay.h"
+#include "bench/uGfxPeer.h"
 #include "tests/render/uBusyFrame.h"
-#include "tests/uCountingNew.h"
 
 namespace {
 
-constexpr int FrameW = 1024, FrameH = 768;
+using namespace KvBench;
+
+// The busy frame recorded once, its fill bytes, and our picture of it.
+struct TBusy {
+  TBitmap Ours;
+  std::vector<TCanvasOp> Ops;
+  std::vector<TByteRun> Runs;
+  TBusy() {
+    Ops = RecordFrame(Ours, [](TCanvas& AC) { KvTest::DrawBusyFrame(AC, 0); });
+    Runs = FillRuns(Ops);
+  }
+};
+
+const TBusy& Busy() {
+  static const TBusy Frame;
+  return Frame;
+}
+
+void Bytes(benchmark::State& AState, std::size_t ABytes) {
+  AState.SetBytesProcessed(AState.iterations() * static_cast<std::int64_t>(ABytes));
+}
 
 void BM_MemsetFrame(benchmark::State& AState) {
-  std::vector<std::uint8_t> Bytes(3 * FrameW * FrameH);
+  std::vector<std::uint8_t> Frame(FrameBytes);
   for (auto _ : AState) {
-    std::memset(Bytes.data(), 0, Bytes.size());
+    std::memset(Frame.data(), 0, Frame.size());
     benchmark::ClobberMemory();
   }
-  AState.SetBytesProcessed(AState.iterations() * static_cast<std::int64_t>(Bytes.size()));
+  Bytes(AState, FrameBytes);
 }
 BENCHMARK(BM_MemsetFrame);
 
-// The same bytes as the busy frame's fills write, overdraw included: the
-// frame, the large box, the small boxes and the platforms, each a memset.
-void BM_MemsetTouched(benchmark::State& AState) {
-  std::vector<std::uint8_t> Bytes(3 * FrameW * FrameH);
-  std::uint8_t* P = Bytes.data();
-  auto Box = [&](int AX1, int AY1, int AX2, int AY2) {
-    for (int Y = AY1; Y < AY2; ++Y) std::memset(P + 3 * (Y * FrameW + AX1), 0x30, 3 * (AX2 - AX1));
-  };
+// As many bytes as the busy frame's fills write, overdraw included: the
+// floor.
+void BM_MemsetFillBytes(benchmark::State& AState) {
+  std::vector<std::uint8_t> Frame(FrameBytes);
+  const std::size_t Total = TotalBytes(Busy().Runs);
   for (auto _ : AState) {
-    std::memset(P, 0, Bytes.size());
-    Box(40, 80, 984, 720);
-    for (int I = 0; I < 30; ++I) {
-      const int X = 60 + (I % 10) * 92, Y = 120 + (I / 10) * 170;
-      Box(X, Y, X + 48, Y + 32);
-    }
-    for (int I = 0; I < 4; ++I) Box(60 + I * 240, 700 - I * 60, 310 + I * 240, 712 - I * 60);
+    MemsetBytes(Frame.data(), Total);
     benchmark::ClobberMemory();
   }
+  Bytes(AState, Total);
 }
-BENCHMARK(BM_MemsetTouched);
+BENCHMARK(BM_MemsetFillBytes);
+
+// The same bytes in their places, a memset for each stretch.
+void BM_MemsetFillStretches(benchmark::State& AState) {
+  std::vector<std::uint8_t> Frame(FrameBytes);
+  const std::vector<TByteRun>& Runs = Busy().Runs;
+  for (auto _ : AState) {
+    MemsetRuns(Frame.data(), Runs);
+    benchmark::ClobberMemory();
+  }
+  AState.counters["stretches"] = static_cast<double>(Runs.size());
+  Bytes(AState, TotalBytes(Runs));
+}
+BENCHMARK(BM_MemsetFillStretches);
 
 void BM_BusyFrame(benchmark::State& AState) {
   TBitmap Bitmap(FrameW, FrameH);
   TCanvas& C = Bitmap.Canvas();
+  // The text moves three pixels a second; the time wraps each second, so
+  // it stays where it was recorded, within three pixels.
   double Time = 0;
-  const long Before = KvTest::GAllocations.load();
   for (auto _ : AState) {
     KvTest::DrawBusyFrame(C, Time);
-    Time += 0.016;
+    Time = Frac(Time + 0.016);
     benchmark::ClobberMemory();
   }
-  AState.counters["allocs_per_frame"] = benchmark::Counter(
-      static_cast<double>(KvTest::GAllocations.load() - Before) / AState.iterations());
-  AState.SetBytesProcessed(AState.iterations() * 3LL * FrameW * FrameH);
+  AState.counters["ops"] = static_cast<double>(Busy().Ops.size());
+  Bytes(AState, TotalBytes(Busy().Runs));
 }
 BENCHMARK(BM_BusyFrame);
 
-void BM_ClearOnly(benchmark::State& AState) {
+void BM_CairoPerCall(benchmark::State& AState) {
+  TCairoPeer Peer(FrameW, FrameH);
+  for (auto _ : AState) Peer.Draw(Busy().Ops, false);
+  AState.counters["px_differ"] = CountDifferences(Busy().Ours, Peer.Pixels(), Peer.Stride());
+}
+BENCHMARK(BM_CairoPerCall);
+
+void BM_CairoBatched(benchmark::State& AState) {
+  TCairoPeer Peer(FrameW, FrameH);
+  for (auto _ : AState) Peer.Draw(Busy().Ops, true);
+  AState.counters["px_differ"] = CountDifferences(Busy().Ours, Peer.Pixels(), Peer.Stride());
+}
+BENCHMARK(BM_CairoBatched);
+
+void BM_Gfx(benchmark::State& AState) {
+  TGfxPeer Peer(FrameW, FrameH);
+  for (auto _ : AState) Peer.Draw(Busy().Ops);
+  AState.counters["px_differ"] = CountDifferences(Busy().Ours, Peer.Pixels(), Peer.Stride());
+}
+BENCHMARK(BM_Gfx);
+
+KV_BENCH_RATIO("busy frame / memset of its fill bytes", "BM_BusyFrame", "BM_MemsetFillBytes");
+KV_BENCH_RATIO("busy frame / its fill bytes memset in place", "BM_BusyFrame",
+               "BM_MemsetFillStretches");
+KV_BENCH_RATIO("busy frame / memset of the frame", "BM_BusyFrame", "BM_MemsetFrame");
+KV_BENCH_RATIO("busy frame / Cairo, one call per operation", "BM_BusyFrame", "BM_CairoPerCall");
+KV_BENCH_RATIO("busy frame / Cairo, strokes batched", "BM_BusyFrame", "BM_CairoBatched");
+KV_BENCH_RATIO("busy frame / SDL2_gfx", "BM_BusyFrame", "BM_Gfx");
+
+// ------------------------------------------------------ the parts, alone
+
+void BM_ClearBlack(benchmark::State& AState) {
   TBitmap Bitmap(FrameW, FrameH);
   TCanvas& C = Bitmap.Canvas();
   C.Brush.Color = 0x00000000;
@@ -71,8 +130,9 @@ void BM_ClearOnly(benchmark::State& AState) {
     C.FillRect(0, 0, FrameW, FrameH);
     benchmark::ClobberMemory();
   }
+  Bytes(AState, FrameBytes);
 }
-BENCHMARK(BM_ClearOnly);
+BENCHMARK(BM_ClearBlack);
 
 void BM_ClearColoured(benchmark::State& AState) {
   TBitmap Bitmap(FrameW, FrameH);
@@ -82,8 +142,11 @@ void BM_ClearColoured(benchmark::State& AState) {
     C.FillRect(0, 0, FrameW, FrameH);
     benchmark::ClobberMemory();
   }
+  Bytes(AState, FrameBytes);
 }
 BENCHMARK(BM_ClearColoured);
+
+KV_BENCH_RATIO("coloured clear / memset of the frame", "BM_ClearColoured", "BM_MemsetFrame");
 
 void BM_TextStrokes400(benchmark::State& AState) {
   TBitmap Bitmap(FrameW, FrameH);
@@ -141,4 +204,4 @@ BENCHMARK(BM_Ribs60);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KV_BENCH_MAIN();

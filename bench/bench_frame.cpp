@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/Unit1.h"
+#include "bench/uBenchMain.h"
 #include "platform/scripted/uScriptedHost.h"
 #include "platform/uVirtualKeys.h"
 
@@ -53,4 +54,4 @@ BENCHMARK(BM_RoomFrame);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KV_BENCH_MAIN();

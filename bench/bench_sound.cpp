@@ -4,15 +4,16 @@
 
 #include <cstdint>
 
+#include "bench/uBenchMain.h"
 #include "sound/uSoundEngine.h"
 
 namespace {
 
 void ReportPerSample(benchmark::State& AState) {
   AState.SetItemsProcessed(AState.iterations() * SoundBlockSamples);
-  AState.counters["per_sample"] = benchmark::Counter(
-      double(AState.iterations()) * SoundBlockSamples,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  AState.counters["per_sample"] =
+      benchmark::Counter(double(AState.iterations()) * SoundBlockSamples,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_FillBlockAllVoices(benchmark::State& AState) {
@@ -47,4 +48,4 @@ BENCHMARK(BM_FillBlockSilent);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KV_BENCH_MAIN();
