@@ -13,6 +13,9 @@
 
 namespace KvRaster {
 
+// Sixteen bytes the compiler keeps in one register.
+using TVector16 = std::uint8_t __attribute__((vector_size(16)));
+
 // Inclusive columns Left..Right of one row; Left > Right is empty.
 struct TSpan {
   std::int64_t Left = std::numeric_limits<std::int64_t>::max();
@@ -80,9 +83,21 @@ class TRunWriter {
         std::memset(AP, FByte, static_cast<std::size_t>(3 * ACount));
         return;
       }
+      // The block in three vector registers; the writer's own copy could
+      // be reached through AP as far as the compiler knows, so it would be
+      // read again for every block.
+      TVector16 A, B, C;
+      std::memcpy(&A, FBytes, 16);
+      std::memcpy(&B, FBytes + 16, 16);
+      std::memcpy(&C, FBytes + 32, 16);
+      auto Put = [&](std::uint8_t* AAt) {
+        std::memcpy(AAt, &A, 16);
+        std::memcpy(AAt + 16, &B, 16);
+        std::memcpy(AAt + 32, &C, 16);
+      };
       std::uint8_t* End = AP + 3 * ACount;
-      for (; AP + 48 <= End; AP += 48) std::memcpy(AP, FBytes, 48);
-      if (AP < End) std::memcpy(End - 48, FBytes, 48);
+      for (; AP + 48 <= End; AP += 48) Put(AP);
+      if (AP < End) Put(End - 48);
       return;
     }
     if (ACount >= 4) {
@@ -92,10 +107,17 @@ class TRunWriter {
       return;
     }
     switch (ACount) {
-      case 3: std::memcpy(AP, FBytes, 9); break;
-      case 2: std::memcpy(AP, FBytes, 6); break;
-      case 1: std::memcpy(AP, FBytes, 3); break;
-      default: break;
+      case 3:
+        std::memcpy(AP, FBytes, 9);
+        break;
+      case 2:
+        std::memcpy(AP, FBytes, 6);
+        break;
+      case 1:
+        std::memcpy(AP, FBytes, 3);
+        break;
+      default:
+        break;
     }
   }
 
@@ -144,8 +166,8 @@ inline void TCanvas::Row(std::int64_t AY, std::int64_t AX0, std::int64_t AX1,
 }
 
 // Inclusive corners. Whole rows of the packed bitmap are one run.
-inline void TCanvas::FillBox(std::int64_t AX0, std::int64_t AY0, std::int64_t AX1,
-                             std::int64_t AY1, const KvRaster::TRunWriter& AWriter) {
+inline void TCanvas::FillBox(std::int64_t AX0, std::int64_t AY0, std::int64_t AX1, std::int64_t AY1,
+                             const KvRaster::TRunWriter& AWriter) {
   AX0 = std::max<std::int64_t>(AX0, 0);
   AY0 = std::max<std::int64_t>(AY0, 0);
   AX1 = std::min<std::int64_t>(AX1, FWidth - 1);
