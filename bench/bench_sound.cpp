@@ -1,13 +1,21 @@
-// FillBuffer of one 512-sample output block: every voice sounding against
-// all of them silent. The "per_sample" counter is the time of one sample.
+// The synthesizer: FillBuffer of one 512-sample output block with every
+// voice sounding, against all of them silent and against the 23.2 ms the
+// block plays; and how long a trigger on the game thread can wait for the
+// engine's lock while the audio thread streams.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <thread>
 
 #include "bench/uBenchMain.h"
 #include "sound/uSoundEngine.h"
 
 namespace {
+
+constexpr double BlockNs = 1e9 * SoundBlockSamples / SampleRate;
 
 void ReportPerSample(benchmark::State& AState) {
   AState.SetItemsProcessed(AState.iterations() * SoundBlockSamples);
@@ -16,18 +24,22 @@ void ReportPerSample(benchmark::State& AState) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Every voice restarted, so that no envelope dies out during a run.
+void SoundEveryVoice(TSoundEngine& AEngine) {
+  AEngine.PlayStep();
+  AEngine.PlayJump();
+  AEngine.PlayPlasma();
+  AEngine.PlayZapDeath();
+  AEngine.PlayBeep(880);
+  AEngine.Speak(spStayForever);
+}
+
 void BM_FillBlockAllVoices(benchmark::State& AState) {
   TSoundEngine Engine;
   std::int16_t Block[SoundBlockSamples];
   Engine.SetElevatorHum(true);
   for (auto _ : AState) {
-    // Restarted each block so that no envelope dies out during the run.
-    Engine.PlayStep();
-    Engine.PlayJump();
-    Engine.PlayPlasma();
-    Engine.PlayZapDeath();
-    Engine.PlayBeep(880);
-    Engine.Speak(spStayForever);
+    SoundEveryVoice(Engine);
     Engine.FillBuffer(Block, SoundBlockSamples);
     benchmark::DoNotOptimize(Block);
   }
@@ -45,6 +57,52 @@ void BM_FillBlockSilent(benchmark::State& AState) {
   ReportPerSample(AState);
 }
 BENCHMARK(BM_FillBlockSilent);
+
+KV_BENCH_RATIO("FillBuffer, every voice / the 23.2 ms the block plays", "BM_FillBlockAllVoices",
+               nullptr, BlockNs);
+
+// The audio thread as the output stream drives it: a block with every voice
+// sounding each time one has played (here four times as often, so that a
+// run meets the lock many times), and the game thread pulling triggers as
+// fast as it can. The iteration is one trigger. A trigger that meets the
+// lock held waits for the rest of a block's fill: longest_wait_us is the
+// longest seen, which on a busy machine may include the game thread being
+// put aside by the system; waits_over_10us counts those that waited at all.
+void BM_TriggerWhileStreaming(benchmark::State& AState) {
+  TSoundEngine Engine;
+  Engine.SetElevatorHum(true);
+  std::atomic<bool> Stop{false};
+  std::thread Audio([&] {
+    std::int16_t Block[SoundBlockSamples];
+    const auto Period = std::chrono::nanoseconds(static_cast<long>(BlockNs / 4));
+    auto Next = std::chrono::steady_clock::now();
+    while (!Stop.load(std::memory_order_relaxed)) {
+      Engine.FillBuffer(Block, SoundBlockSamples);
+      Next += Period;
+      std::this_thread::sleep_until(Next);
+    }
+  });
+  using TClock = std::chrono::steady_clock;
+  TClock::duration Longest{};
+  long Waited = 0;
+  int I = 0;
+  for (auto _ : AState) {
+    const TClock::time_point Start = TClock::now();
+    if (++I % 64 == 0) {
+      SoundEveryVoice(Engine);
+    } else {
+      Engine.PlayStep();
+    }
+    const TClock::duration Took = TClock::now() - Start;
+    Longest = std::max(Longest, Took);
+    if (Took > std::chrono::microseconds(10)) ++Waited;
+  }
+  Stop = true;
+  Audio.join();
+  AState.counters["longest_wait_us"] = std::chrono::duration<double, std::micro>(Longest).count();
+  AState.counters["waits_over_10us"] = static_cast<double>(Waited);
+}
+BENCHMARK(BM_TriggerWhileStreaming)->UseRealTime();
 
 }  // namespace
 
