@@ -1,14 +1,99 @@
-// The cost of one whole frame, the rules and the drawing of it into the back
-// buffer: the corridor with the car moving, and a room with the agent
-// walking and its robots patrolling.
+// The rules of one frame, UpdateGame alone: the corridor with the car
+// moving, and a room with the agent walking and both its robots about.
+// Counters show the frames are what the names say: the share of frames the
+// car moved, and the deaths in the room (none). Then the whole frame as the
+// main window runs it headless (poll, rules, render, present; the scripted
+// host's sleep returns at once), as frames per second on one core.
 #include <benchmark/benchmark.h>
 
 #include "app/Unit1.h"
 #include "bench/uBenchMain.h"
 #include "platform/scripted/uScriptedHost.h"
 #include "platform/uVirtualKeys.h"
+#include "world/uLevelData.h"
 
 namespace {
+
+constexpr double FrameStep = 1.0 / 60;
+
+struct TSilence : TSoundTriggers {
+  void PlayStep() override {}
+  void PlayJump() override {}
+  void PlayPlasma() override {}
+  void PlayZapDeath() override {}
+  void PlayBeep(double) override {}
+  void SetElevatorHum(bool) override {}
+  void Speak(TSpeechPhrase) override {}
+};
+
+struct TRules {
+  TSilence Silence;
+  TKVSession Session;
+  TRules() {
+    Session.FSound = &Silence;
+    Session.StartNewGame();
+  }
+};
+
+// The car rides down to the bottom stop and up to the top one, over and
+// over; it passes the middle stop both ways.
+void BM_UpdateCorridorCarMoving(benchmark::State& AState) {
+  TRules Rules;
+  TKVSession& S = Rules.Session;
+  S.FKeyDown = true;
+  long Moved = 0;
+  for (auto _ : AState) {
+    const double Before = S.FCorridorElevY;
+    S.UpdateGame(FrameStep);
+    Moved += S.FCorridorElevY != Before;
+    if (S.FCorridorElevY >= LiftStops[2]) {
+      S.FKeyDown = false;
+      S.FKeyUp = true;
+    } else if (S.FCorridorElevY <= LiftStops[0]) {
+      S.FKeyUp = false;
+      S.FKeyDown = true;
+    }
+    S.FTimeLeftSeconds = MissionSeconds;
+    benchmark::DoNotOptimize(S.FCorridorElevY);
+  }
+  AState.counters["moving_share"] = static_cast<double>(Moved) / AState.iterations();
+}
+BENCHMARK(BM_UpdateCorridorCarMoving);
+
+// The control center: the agent walks to and fro on the upper right
+// platform, the patroller goes up and down the upper left one, the gunner
+// the floor, neither in reach of the agent.
+void BM_UpdateRoomWalkingRobots(benchmark::State& AState) {
+  TRules Rules;
+  TKVSession& S = Rules.Session;
+  S.EnterRoom(0);
+  S.FAOnGround = true;
+  S.FKeyLeft = true;
+  long Deaths = 0;
+  for (auto _ : AState) {
+    S.UpdateGame(FrameStep);
+    if (S.FAX < 600) {
+      S.FKeyLeft = false;
+      S.FKeyRight = true;
+    } else if (S.FAX > 880) {
+      S.FKeyRight = false;
+      S.FKeyLeft = true;
+    }
+    if (S.FADying || S.FState != gsRoom) {
+      ++Deaths;
+      S.EnterRoom(0);
+    }
+    S.FTimeLeftSeconds = MissionSeconds;
+    benchmark::DoNotOptimize(S.FAX);
+  }
+  int Robots = 0;
+  for (const TRobot& R : S.FRooms[0].Robots) Robots += R.Active && R.State != rsSwitchedOff;
+  AState.counters["robots_active"] = Robots;
+  AState.counters["deaths"] = static_cast<double>(Deaths);
+}
+BENCHMARK(BM_UpdateRoomWalkingRobots);
+
+// ------------------------------------------------------- the whole frame
 
 struct TGame {
   TScriptedHost Host;
@@ -24,33 +109,32 @@ struct TGame {
     for (int i = 0; i < AFrames; ++i) Frame();
   }
   void Frame() {
-    Host.Advance(166'667);  // about 60 frames a second
+    Host.Advance(166'667);  // a 60th of a second on the host's counter
     bool Done = false;
     Form.AppIdle(Done);
   }
 };
 
-void BM_CorridorFrame(benchmark::State& AState) {
-  TGame Game;
-  Game.Hold({VK_DOWN}, 0);
-  for (auto _ : AState) {
-    Game.Frame();
-    // Keep the clock from running out over long runs.
-    Game.Form.FTimeLeftSeconds = 21600;
-  }
+void FramesPerSecond(benchmark::State& AState) {
+  AState.counters["frames_per_s"] =
+      benchmark::Counter(static_cast<double>(AState.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_CorridorFrame);
 
-void BM_RoomFrame(benchmark::State& AState) {
+// A room with the agent walking to and fro, its robots about.
+void BM_WholeFrameRoom(benchmark::State& AState) {
   TGame Game;
-  Game.Hold({VK_LEFT}, 60);  // into room 0, walking
+  Game.Form.EnterRoom(0);
+  Game.Hold({VK_LEFT}, 1);
   for (auto _ : AState) {
     Game.Frame();
-    Game.Form.FTimeLeftSeconds = 21600;
-    if (Game.Form.FState != gsRoom) Game.Form.EnterRoom(0);
+    if (Game.Form.FAX < 600) Game.Hold({VK_RIGHT}, 0);
+    if (Game.Form.FAX > 880) Game.Hold({VK_LEFT}, 0);
+    if (Game.Form.FADying || Game.Form.FState != gsRoom) Game.Form.EnterRoom(0);
+    Game.Form.FTimeLeftSeconds = MissionSeconds;
   }
+  FramesPerSecond(AState);
 }
-BENCHMARK(BM_RoomFrame);
+BENCHMARK(BM_WholeFrameRoom);
 
 }  // namespace
 
