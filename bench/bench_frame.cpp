@@ -16,23 +16,11 @@ namespace {
 
 constexpr double FrameStep = 1.0 / 60;
 
-struct TSilence : TSoundTriggers {
-  void PlayStep() override {}
-  void PlayJump() override {}
-  void PlayPlasma() override {}
-  void PlayZapDeath() override {}
-  void PlayBeep(double) override {}
-  void SetElevatorHum(bool) override {}
-  void Speak(TSpeechPhrase) override {}
-};
-
+// The rules with no engine behind them: their triggers go to the silent
+// sink.
 struct TRules {
-  TSilence Silence;
   TKVSession Session;
-  TRules() {
-    Session.FSound = &Silence;
-    Session.StartNewGame();
-  }
+  TRules() { Session.StartNewGame(); }
 };
 
 // The car rides down to the bottom stop and up to the top one, over and
