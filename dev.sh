@@ -4,7 +4,8 @@
 #   ./dev.sh test      install what is missing, build, run the test suite
 #   ./dev.sh sanitize  the test suite built with ASan and UBSan
 #   ./dev.sh tsan      the sound engine's tests, its threads among them, under TSan
-#   ./dev.sh bench     build and run the benchmarks (--brief: each once, briefly)
+#   ./dev.sh bench     build and run the benchmarks (--brief: each once, briefly;
+#                      --table: with repetitions, into bench/README.md)
 #   ./dev.sh windows   install mingw-w64 and Wine, cross-build korvandel.exe and its zip
 #   ./dev.sh windows-test  the Windows build of the tests, run under Wine
 #   ./dev.sh web       install Emscripten, build the game for the browser into build-web/site
@@ -92,6 +93,7 @@ case "${1:-}" in
   bench)
     install_missing
     build build-release -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_TESTS=OFF
+    if [[ "${2:-}" == "--table" ]]; then exec bench/table.sh; fi
     bench_args=()
     if [[ "${2:-}" == "--brief" ]]; then bench_args=(--benchmark_min_time=0.001); fi
     for b in build-release/bench/kvbench_*; do

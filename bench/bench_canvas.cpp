@@ -112,13 +112,15 @@ void BM_Gfx(benchmark::State& AState) {
 }
 BENCHMARK(BM_Gfx);
 
-KV_BENCH_RATIO("busy frame / memset of its fill bytes", "BM_BusyFrame", "BM_MemsetFillBytes");
+KV_BENCH_RATIO("busy frame / memset of its fill bytes", "BM_BusyFrame", "BM_MemsetFillBytes", 0,
+               1.25);
 KV_BENCH_RATIO("busy frame / its fill bytes memset in place", "BM_BusyFrame",
                "BM_MemsetFillStretches");
 KV_BENCH_RATIO("busy frame / memset of the frame", "BM_BusyFrame", "BM_MemsetFrame");
-KV_BENCH_RATIO("busy frame / Cairo, one call per operation", "BM_BusyFrame", "BM_CairoPerCall");
-KV_BENCH_RATIO("busy frame / Cairo, strokes batched", "BM_BusyFrame", "BM_CairoBatched");
-KV_BENCH_RATIO("busy frame / SDL2_gfx", "BM_BusyFrame", "BM_Gfx");
+KV_BENCH_RATIO("busy frame / Cairo, one call per operation", "BM_BusyFrame", "BM_CairoPerCall", 0,
+               0.10);
+KV_BENCH_RATIO("busy frame / Cairo, strokes batched", "BM_BusyFrame", "BM_CairoBatched", 0, 0.15);
+KV_BENCH_RATIO("busy frame / SDL2_gfx", "BM_BusyFrame", "BM_Gfx", 0, 1.0);
 
 // ------------------------------------------------------ the parts, alone
 

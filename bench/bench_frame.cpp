@@ -124,6 +124,9 @@ void BM_WholeFrameRoom(benchmark::State& AState) {
 }
 BENCHMARK(BM_WholeFrameRoom);
 
+KV_BENCH_RATIO("whole room frame / 200 us (5000 frames a second)", "BM_WholeFrameRoom", nullptr,
+               200e3, 1.0);
+
 }  // namespace
 
 KV_BENCH_MAIN();

@@ -59,7 +59,7 @@ void BM_FillBlockSilent(benchmark::State& AState) {
 BENCHMARK(BM_FillBlockSilent);
 
 KV_BENCH_RATIO("FillBuffer, every voice / the 23.2 ms the block plays", "BM_FillBlockAllVoices",
-               nullptr, BlockNs);
+               nullptr, BlockNs, 0.003);
 
 // The audio thread as the output stream drives it: a block with every voice
 // sounding each time one has played (here four times as often, so that a

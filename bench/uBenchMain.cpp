@@ -40,12 +40,15 @@ std::string Time(double ANs) {
 std::string Counters(const benchmark::UserCounters& ACounters) {
   std::string Text;
   for (const auto& [Name, Counter] : ACounters) {
-    char Value[64];
     const double V = Counter.value;
-    if (Name.find("per_second") != std::string::npos || V >= 1e6) {
-      std::snprintf(Value, sizeof Value, "%.3g", V);
+    std::string Value;
+    if (Counter.flags & benchmark::Counter::kInvert) {
+      Value = Time(V * 1e9);  // seconds per item
     } else {
-      std::snprintf(Value, sizeof Value, "%.6g", V);
+      char Digits[64];
+      std::snprintf(Digits, sizeof Digits, V >= 1e6 ? "%.3g" : "%.6g", V);
+      Value = Digits;
+      if (Counter.flags & benchmark::Counter::kIsRate) Value += "/s";
     }
     if (!Text.empty()) Text += ", ";
     Text += Name + " " + Value;
@@ -99,12 +102,17 @@ class TReporter : public benchmark::ConsoleReporter {
       }
       if (!(Below > 0)) continue;
       const double Value = FResults[Ratio.Numerator].Ns / Below;
+      char Target[48] = "";
+      if (Ratio.AtMost > 0) {
+        std::snprintf(Target, sizeof Target, "<= %g, %s", Ratio.AtMost,
+                      Value <= Ratio.AtMost ? "met" : "missed");
+      }
       if (FTable) {
-        if (!Any) std::printf("| ratio | value |\n|---|---:|\n");
-        std::printf("| %s | %.3g |\n", Ratio.Label, Value);
+        if (!Any) std::printf("| ratio | value | target |\n|---|---:|---|\n");
+        std::printf("| %s | %.3g | %s |\n", Ratio.Label, Value, Target);
       } else {
         if (!Any) std::printf("Ratios:\n");
-        std::printf("  %-58s %8.3g\n", Ratio.Label, Value);
+        std::printf("  %-58s %8.3g  %s\n", Ratio.Label, Value, Target);
       }
       Any = true;
     }

@@ -9,12 +9,14 @@ namespace KvBench {
 
 // Numerator's time over the denominator's, both benchmark names as
 // reported (with their arguments, e.g. "BM_Present/1920/1080"). With
-// ADenominator null the ratio is over AFixedNs nanoseconds.
+// Denominator null the ratio is over FixedNs nanoseconds. A target, when
+// AtMost is above 0, is shown as met or missed; it never fails a run.
 struct TRatio {
   const char* Label;
   const char* Numerator;
   const char* Denominator;
   double FixedNs = 0;
+  double AtMost = 0;
 };
 
 // Registers a ratio at static initialisation; returns true.
