@@ -4,6 +4,7 @@
 #include "raster/uCanvas.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "raster/uCanvasRuns.h"
@@ -32,11 +33,17 @@ void BuildPattern(TRunPattern& APattern, TColor AColor) {
   const std::uint8_t R = AColor & 0xFF;
   const std::uint8_t G = (AColor >> 8) & 0xFF;
   const std::uint8_t B = (AColor >> 16) & 0xFF;
-  for (int I = 0; I < 48; I += 3) {
-    APattern.Bytes[I] = B;
-    APattern.Bytes[I + 1] = G;
-    APattern.Bytes[I + 2] = R;
-  }
+  // One pixel, then the pattern doubled until it is whole.
+  std::uint8_t* P = APattern.Bytes;
+  P[0] = B;
+  P[1] = G;
+  P[2] = R;
+  static_assert(TRunPattern::Size == 96);
+  std::memcpy(P + 3, P, 3);
+  std::memcpy(P + 6, P, 6);
+  std::memcpy(P + 12, P, 12);
+  std::memcpy(P + 24, P, 24);
+  std::memcpy(P + 48, P, 48);
   APattern.Uniform = R == G && G == B;
   APattern.Color = AColor;
 }

@@ -112,11 +112,12 @@ struct TBrush {
   TColor Color = 0x00FFFFFF;
 };
 
-// 16 pixels of one colour, ready to be copied into a row.
+// 32 pixels of one colour, ready to be copied into a row.
 struct TRunPattern {
+  static constexpr int Size = 96;
   TColor Color = 0xFFFFFFFF;  // no real colour: forces the first build
   bool Uniform = false;       // all three bytes equal: a memset does
-  alignas(16) std::uint8_t Bytes[48] = {};
+  alignas(32) std::uint8_t Bytes[Size] = {};
 };
 
 // One drawing operation as it was asked for. A LineTo carries its start, so

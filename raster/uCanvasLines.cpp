@@ -155,8 +155,8 @@ void TCanvas::WideLine(int AX0, int AY0, int AX1, int AY1) {
   // Pens up to 3 wide have square footprints, so a stroke along an axis is
   // a single box: the font's strokes, the bevels' edges.
   if (W <= 3 && (Y0 == Y1 || X0 == X1)) {
-    FillBox(std::min(X0, X1) + NibTop, Y0 + NibTop, std::max(X0, X1) + NibBottom,
-            Y1 + NibBottom, Ink);
+    FillBox(std::min(X0, X1) + NibTop, Y0 + NibTop, std::max(X0, X1) + NibBottom, Y1 + NibBottom,
+            Ink);
     return;
   }
   const std::int64_t RowLo = std::max<std::int64_t>(Y0 + NibTop, 0);

@@ -13,8 +13,9 @@
 
 namespace KvRaster {
 
-// Sixteen bytes the compiler keeps in one register.
-using TVector16 = std::uint8_t __attribute__((vector_size(16)));
+// A run of at least 16 pixels of a colour whose three bytes differ, from
+// the colour's whole pattern (uCanvasFill.cpp).
+void FillLong(std::uint8_t* AP, std::int64_t ACount, const std::uint8_t* APattern);
 
 // Inclusive columns Left..Right of one row; Left > Right is empty.
 struct TSpan {
@@ -63,41 +64,28 @@ inline TSpan OpenSpan(double ALow, double AHigh) {
   return {FloorTo(ALow) + 1, CeilTo(AHigh) - 1};
 }
 
-// One colour ready to be laid down, made once per operation. The pattern is
-// copied into the writer so that the compiler can keep it in registers
-// while it stores into the bitmap.
+// One colour ready to be laid down, made once per operation. The start of
+// the pattern is copied into the writer, so that the compiler can keep it
+// in registers while it stores short runs into the bitmap; long runs read
+// the canvas's whole pattern.
 class TRunWriter {
  public:
   explicit TRunWriter(const TRunPattern& APattern)
-      : FUniform(APattern.Uniform), FByte(APattern.Bytes[0]) {
+      : FUniform(APattern.Uniform), FByte(APattern.Bytes[0]), FLong(APattern.Bytes) {
     std::memcpy(FBytes, APattern.Bytes, sizeof FBytes);
   }
 
-  // ACount pixels from AP on. Whole 16-pixel blocks, then one block laid
-  // flush with the end: the pattern repeats every three bytes, so the
-  // overlap writes the same bytes again. Short runs are stores of fixed
-  // size, with no loop.
+  // ACount pixels from AP on. Short runs are stores of fixed size, with no
+  // loop, or 4-pixel blocks with the last one laid flush with the end: the
+  // pattern repeats every three bytes, so the overlap writes the same
+  // bytes again.
   void Fill(std::uint8_t* AP, std::int64_t ACount) const {
     if (ACount >= 16) {
       if (FUniform) {
         std::memset(AP, FByte, static_cast<std::size_t>(3 * ACount));
         return;
       }
-      // The block in three vector registers; the writer's own copy could
-      // be reached through AP as far as the compiler knows, so it would be
-      // read again for every block.
-      TVector16 A, B, C;
-      std::memcpy(&A, FBytes, 16);
-      std::memcpy(&B, FBytes + 16, 16);
-      std::memcpy(&C, FBytes + 32, 16);
-      auto Put = [&](std::uint8_t* AAt) {
-        std::memcpy(AAt, &A, 16);
-        std::memcpy(AAt + 16, &B, 16);
-        std::memcpy(AAt + 32, &C, 16);
-      };
-      std::uint8_t* End = AP + 3 * ACount;
-      for (; AP + 48 <= End; AP += 48) Put(AP);
-      if (AP < End) Put(End - 48);
+      FillLong(AP, ACount, FLong);
       return;
     }
     if (ACount >= 4) {
@@ -151,7 +139,8 @@ class TRunWriter {
  private:
   bool FUniform;
   std::uint8_t FByte;
-  std::uint8_t FBytes[48];
+  const std::uint8_t* FLong;  // the canvas's pattern, which outlives the writer
+  std::uint8_t FBytes[12];
 };
 
 }  // namespace KvRaster
