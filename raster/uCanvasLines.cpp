@@ -142,22 +142,22 @@ void TCanvas::ThinLine(int AX0, int AY0, int AX1, int AY1) {
 
 void TCanvas::WideLine(int AX0, int AY0, int AX1, int AY1) {
   const int W = PenWidth();
-  EnsureNib(W);
   const TRunWriter Ink(PenPattern());
+  const std::int64_t NibTop = -(W / 2), NibBottom = (W - 1) / 2;
+  // Pens up to 3 wide have square footprints, so a stroke along an axis is
+  // a single box: the font's strokes, the bevels' edges.
+  if (W <= 3 && (AY0 == AY1 || AX0 == AX1)) {
+    FillBox(std::min(AX0, AX1) + NibTop, std::min(AY0, AY1) + NibTop,
+            std::max(AX0, AX1) + NibBottom, std::max(AY0, AY1) + NibBottom, Ink);
+    return;
+  }
+  EnsureNib(W);
   std::int64_t X0 = AX0, Y0 = AY0, X1 = AX1, Y1 = AY1;
   // Drawn top to bottom whichever way it was asked for, so a stroke and its
   // reverse are the same pixels.
   if (Y1 < Y0 || (Y1 == Y0 && X1 < X0)) {
     std::swap(X0, X1);
     std::swap(Y0, Y1);
-  }
-  const std::int64_t NibTop = -(W / 2), NibBottom = (W - 1) / 2;
-  // Pens up to 3 wide have square footprints, so a stroke along an axis is
-  // a single box: the font's strokes, the bevels' edges.
-  if (W <= 3 && (Y0 == Y1 || X0 == X1)) {
-    FillBox(std::min(X0, X1) + NibTop, Y0 + NibTop, std::max(X0, X1) + NibBottom, Y1 + NibBottom,
-            Ink);
-    return;
   }
   const std::int64_t RowLo = std::max<std::int64_t>(Y0 + NibTop, 0);
   const std::int64_t RowHi = std::min<std::int64_t>(Y1 + NibBottom, FHeight - 1);

@@ -115,25 +115,29 @@ class TRunWriter {
   // compiler would reload them on every row.
   void FillRows(std::uint8_t* AP, std::int64_t ACount, std::int64_t ARows,
                 std::ptrdiff_t AStride) const {
-    if (ACount == 1 || ACount == 2) {
+    std::uint8_t* const End = AP + ARows * AStride;
+    if (ACount == 2) {
       std::uint32_t Lead;
       std::uint16_t Tail;
       std::memcpy(&Lead, FBytes, 4);
       std::memcpy(&Tail, FBytes + 4, 2);
-      const std::uint16_t Head = static_cast<std::uint16_t>(Lead);
-      const std::uint8_t Last = FBytes[2];
-      for (std::int64_t Y = 0; Y < ARows; ++Y, AP += AStride) {
-        if (ACount == 2) {
-          std::memcpy(AP, &Lead, 4);
-          std::memcpy(AP + 4, &Tail, 2);
-        } else {
-          std::memcpy(AP, &Head, 2);
-          AP[2] = Last;
-        }
+      for (; AP != End; AP += AStride) {
+        std::memcpy(AP, &Lead, 4);
+        std::memcpy(AP + 4, &Tail, 2);
       }
       return;
     }
-    for (std::int64_t Y = 0; Y < ARows; ++Y, AP += AStride) Fill(AP, ACount);
+    if (ACount == 1) {
+      std::uint16_t Head;
+      std::memcpy(&Head, FBytes, 2);
+      const std::uint8_t Last = FBytes[2];
+      for (; AP != End; AP += AStride) {
+        std::memcpy(AP, &Head, 2);
+        AP[2] = Last;
+      }
+      return;
+    }
+    for (; AP != End; AP += AStride) Fill(AP, ACount);
   }
 
  private:

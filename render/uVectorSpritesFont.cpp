@@ -1,6 +1,7 @@
 // uVectorSpritesFont -- the thirteen-segment font: the glyph table, the
 // three characters drawn by strokes of their own, measuring and drawing.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string_view>
 
@@ -124,9 +125,8 @@ void DrawText(TCanvas& ACanvas, std::basic_string_view<TChar> AText, TColor ACol
         Columns[1] = Px(CX + 0.5 * ASize);
         Columns[2] = Px(CX + 1.0 * ASize);
       }
-      for (int I = 0; I < 13; ++I) {
-        if (Mask & (1u << I)) DrawSegment(I);
-      }
+      // The segments in the order of their bits, lowest first.
+      for (unsigned Left = Mask; Left != 0; Left &= Left - 1) DrawSegment(std::countr_zero(Left));
       CX += GlyphAdvance * ASize;
     }
   }
