@@ -125,13 +125,39 @@ std::string_view BannerText(const char (&ABanner)[128]) {
   return {ABanner, Length};
 }
 
+// The boxes the corridor, room and computer screens are drawn on. Each is
+// filled whole, whatever pen is left (a bevel box fills its whole box).
+struct TBackdrop {
+  int Left, Top, Right, Bottom;
+};
+constexpr TBackdrop CorridorFrame = {310, 120, 714, 690};
+constexpr TBackdrop RoomWall = {95, 105, 929, 695};
+constexpr TBackdrop ComputerPanel = {150, 120, 874, 670};
+
+// Black everywhere but inside the backdrop, which is painted over anyway.
+void ClearAround(TCanvas& ACanvas, const TBackdrop& AB) {
+  ACanvas.FillRect(0, 0, BackBufferWidth, AB.Top);
+  ACanvas.FillRect(0, AB.Top, AB.Left, AB.Bottom);
+  ACanvas.FillRect(AB.Right, AB.Top, BackBufferWidth, AB.Bottom);
+  ACanvas.FillRect(0, AB.Bottom, BackBufferWidth, BackBufferHeight);
+}
+
 }  // namespace
 
 void TKVScreens::RenderFrame() {
   if (!FBackBuffer) return;
   TCanvas& C = FBackBuffer->Canvas();
   C.Brush.Color = Black;
-  C.FillRect(0, 0, BackBufferWidth, BackBufferHeight);
+  // The screens with a backdrop need black only around it.
+  if (FState == gsCorridor) {
+    ClearAround(C, CorridorFrame);
+  } else if (FState == gsRoom && FCurrentRoom >= 0 && FCurrentRoom < RoomCount) {
+    ClearAround(C, RoomWall);
+  } else if (FState == gsPocketComputer) {
+    ClearAround(C, ComputerPanel);
+  } else {
+    C.FillRect(0, 0, BackBufferWidth, BackBufferHeight);
+  }
 
   DrawHud(C);
   switch (FState) {
@@ -218,7 +244,8 @@ void TKVScreens::DrawGameOver(TCanvas& ACanvas) {
 
 void TKVScreens::DrawCorridor(TCanvas& ACanvas) {
   const double E = FCorridorElevY;
-  DrawBevelBox(ACanvas, 0x0022140E, 0x00C3783C, 310, 120, 714, 690, 0x00140C08);  // frame
+  DrawBevelBox(ACanvas, 0x0022140E, 0x00C3783C, CorridorFrame.Left, CorridorFrame.Top,
+               CorridorFrame.Right, CorridorFrame.Bottom, 0x00140C08);
   DrawBevelBox(ACanvas, 0x00160C08, 0x008C5028, 455, 130, 569, 680, 0x000C0604);  // shaft
   for (int K = 0; K < 3; ++K) {
     const double Y = LiftStops[K];
@@ -246,7 +273,8 @@ void TKVScreens::DrawCorridor(TCanvas& ACanvas) {
 void TKVScreens::DrawRoom(TCanvas& ACanvas) {
   if (FCurrentRoom < 0 || FCurrentRoom >= RoomCount) return;
   const TRoomData& R = FRooms[FCurrentRoom];
-  DrawBevelBox(ACanvas, R.WallColor, R.AccentCore, 95, 105, 929, 695, 0x00120A08);
+  DrawBevelBox(ACanvas, R.WallColor, R.AccentCore, RoomWall.Left, RoomWall.Top, RoomWall.Right,
+               RoomWall.Bottom, 0x00120A08);
   const double DoorX = R.EntryLeft ? 95 : 912;
   DrawBevelBox(ACanvas, 0x00915F14, 0x00FFF56E, DoorX, R.EntryY - 64, DoorX + 17, R.EntryY,
                0x0046280A);
@@ -282,7 +310,8 @@ void TKVScreens::DrawRoom(TCanvas& ACanvas) {
 }
 
 void TKVScreens::DrawPocketComputer(TCanvas& ACanvas) {
-  DrawBevelBox(ACanvas, 0x002C1A10, 0x00FFE15F, 150, 120, 874, 670, 0x00160C08);
+  DrawBevelBox(ACanvas, 0x002C1A10, 0x00FFE15F, ComputerPanel.Left, ComputerPanel.Top,
+               ComputerPanel.Right, ComputerPanel.Bottom, 0x00160C08);
   DrawVectorTextBoldCentered(ACanvas, "POCKET COMPUTER - SECURITY PASSWORDS", 0x0096550F, 148, 12,
                              0x00FFF06E);
   for (int I = 0; I < PieceCount; ++I) {
