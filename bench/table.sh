@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 readme=bench/README.md
 marker='<!-- Everything below is written by ./dev.sh bench --table. -->'
 args=(--table --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-      --benchmark_min_time=0.2)
+      --benchmark_min_time=0.2 --benchmark_enable_random_interleaving=true)
 
 cpu=$(lscpu 2>/dev/null | sed -n 's/^Model name: *//p' | head -1)
 tables=$(mktemp)
