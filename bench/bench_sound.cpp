@@ -1,7 +1,7 @@
 // The synthesizer: FillBuffer of one 512-sample output block with every
 // voice sounding, against all of them silent and against the 23.2 ms the
 // block plays; and how long a trigger on the game thread can wait for the
-// engine's lock while the audio thread streams.
+// engine's lock while the engine streams to a device.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "bench/uBenchMain.h"
+#include "platform/scripted/uFakeWaveOut.h"
 #include "sound/uSoundEngine.h"
 
 namespace {
@@ -61,23 +62,25 @@ BENCHMARK(BM_FillBlockSilent);
 KV_BENCH_RATIO("FillBuffer, every voice / the 23.2 ms the block plays", "BM_FillBlockAllVoices",
                nullptr, BlockNs, 0.003);
 
-// The audio thread as the output stream drives it: a block with every voice
-// sounding each time one has played (here four times as often, so that a
-// run meets the lock many times), and the game thread pulling triggers as
-// fast as it can. The iteration is one trigger. A trigger that meets the
+// The engine streaming to a device whose audio thread plays a block each
+// time one has played (here four times as often, so that a run meets the
+// lock many times): each played block's notification refills it with every
+// voice sounding, on the audio thread. The game thread pulls triggers as
+// fast as it can; the iteration is one trigger. A trigger that meets the
 // lock held waits for the rest of a block's fill: longest_wait_us is the
 // longest seen, which on a busy machine may include the game thread being
-// put aside by the system; waits_over_10us counts those that waited at all.
+// put aside by the system; waits_over_10us counts the triggers that waited.
 void BM_TriggerWhileStreaming(benchmark::State& AState) {
-  TSoundEngine Engine;
+  TFakeWaveOut Device;
+  Device.SetRecording(false);
+  TSoundEngine Engine(&Device);
   Engine.SetElevatorHum(true);
   std::atomic<bool> Stop{false};
   std::thread Audio([&] {
-    std::int16_t Block[SoundBlockSamples];
     const auto Period = std::chrono::nanoseconds(static_cast<long>(BlockNs / 4));
     auto Next = std::chrono::steady_clock::now();
     while (!Stop.load(std::memory_order_relaxed)) {
-      Engine.FillBuffer(Block, SoundBlockSamples);
+      Device.PlayNext();
       Next += Period;
       std::this_thread::sleep_until(Next);
     }
@@ -101,6 +104,7 @@ void BM_TriggerWhileStreaming(benchmark::State& AState) {
   Audio.join();
   AState.counters["longest_wait_us"] = std::chrono::duration<double, std::micro>(Longest).count();
   AState.counters["waits_over_10us"] = static_cast<double>(Waited);
+  AState.counters["blocks_played"] = static_cast<double>(Device.PlayedCount());
 }
 BENCHMARK(BM_TriggerWhileStreaming)->UseRealTime();
 
