@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/uBenchMain.h"
 #include "platform/sdl/uSdlWaveOut.h"
 #include "sound/uSoundEngine.h"
 
@@ -172,4 +173,4 @@ BENCHMARK(BM_TriggerToSound)->UseManualTime()->Iterations(12)->Unit(benchmark::k
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KV_BENCH_MAIN();

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -24,6 +25,10 @@ struct TResult {
   double Ns = 0;
   benchmark::UserCounters Counters;
 };
+
+// Where a benchmark was declared: the table keeps that order even when the
+// runs were interleaved.
+using TPlace = std::pair<std::int64_t, std::int64_t>;
 
 std::string Time(double ANs) {
   char Text[32];
@@ -46,9 +51,15 @@ std::string Counters(const benchmark::UserCounters& ACounters) {
       Value = Time(V * 1e9);  // seconds per item
     } else {
       char Digits[64];
-      std::snprintf(Digits, sizeof Digits, V >= 1e6 ? "%.3g" : "%.6g", V);
+      if (Name == "bytes_per_second") {
+        std::snprintf(Digits, sizeof Digits, "%.3g GB/s", V / 1e9);
+      } else {
+        std::snprintf(Digits, sizeof Digits, V >= 1e6 ? "%.3g" : "%.6g", V);
+      }
       Value = Digits;
-      if (Counter.flags & benchmark::Counter::kIsRate) Value += "/s";
+      if (Name != "bytes_per_second" && (Counter.flags & benchmark::Counter::kIsRate)) {
+        Value += "/s";
+      }
     }
     if (!Text.empty()) Text += ", ";
     Text += Name + " " + Value;
@@ -74,7 +85,7 @@ class TReporter : public benchmark::ConsoleReporter {
       // A median replaces the single runs it was taken from.
       if (Single && FHaveMedian.count(Name)) continue;
       if (Median) FHaveMedian[Name] = true;
-      if (!FResults.count(Name)) FOrder.push_back(Name);
+      FOrder[{R.family_index, R.per_family_instance_index}] = Name;
       FResults[Name] = {
           R.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(R.time_unit) * 1e9,
           R.counters};
@@ -85,7 +96,7 @@ class TReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     if (FTable) {
       std::printf("| benchmark | median | counters |\n|---|---:|---|\n");
-      for (const std::string& Name : FOrder) {
+      for (const auto& [Place, Name] : FOrder) {
         const TResult& R = FResults[Name];
         std::printf("| `%s` | %s | %s |\n", Name.c_str(), Time(R.Ns).c_str(),
                     Counters(R.Counters).c_str());
@@ -109,10 +120,10 @@ class TReporter : public benchmark::ConsoleReporter {
       }
       if (FTable) {
         if (!Any) std::printf("| ratio | value | target |\n|---|---:|---|\n");
-        std::printf("| %s | %.3g | %s |\n", Ratio.Label, Value, Target);
+        std::printf("| %s | %.4g | %s |\n", Ratio.Label, Value, Target);
       } else {
         if (!Any) std::printf("Ratios:\n");
-        std::printf("  %-58s %8.3g  %s\n", Ratio.Label, Value, Target);
+        std::printf("  %-58s %8.4g  %s\n", Ratio.Label, Value, Target);
       }
       Any = true;
     }
@@ -124,7 +135,7 @@ class TReporter : public benchmark::ConsoleReporter {
   bool FTable;
   std::map<std::string, TResult> FResults;
   std::map<std::string, bool> FHaveMedian;
-  std::vector<std::string> FOrder;
+  std::map<TPlace, std::string> FOrder;
 };
 
 }  // namespace
