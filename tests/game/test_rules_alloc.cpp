@@ -4,14 +4,14 @@
 // replay's own bookkeeping.
 #include <gtest/gtest.h>
 
-#include "tests/uCountingNew.h"
-
 #include <array>
+#include <functional>
 #include <initializer_list>
 
 #include "app/Unit1.h"
 #include "platform/scripted/uScriptedHost.h"
 #include "platform/uVirtualKeys.h"
+#include "tests/uCountingNew.h"
 
 using KvTest::GAllocations;
 
@@ -102,6 +102,60 @@ TEST(RulesAlloc, AWholeRunThroughEveryStateAllocatesNothing) {
     EXPECT_GT(R.FramesIn[State], 0) << "no frame drawn in state " << State;
   }
   EXPECT_EQ(Used, 0);
+}
+
+// Each state on its own: the frames of one state, counted apart from
+// everything that led there.
+struct TStateCase {
+  const char* Name;
+  std::function<void(TRun&)> Reach;  // from a made window to the state
+  std::initializer_list<int> Keys;   // held while the frames are counted
+  TKVGameState State;
+};
+
+TEST(RulesAlloc, NoFrameOfAnyStateAllocatesCountedOnItsOwn) {
+  auto NewGame = [](TRun& AR) {
+    AR.Frames(1, {VK_RETURN});
+    AR.Frames(1, {});
+  };
+  const TStateCase Cases[] = {
+      {"title", [](TRun&) {}, {}, gsAttract},
+      {"corridor, the car riding down past the middle stop", NewGame, {VK_DOWN}, gsCorridor},
+      {"room, walking and a somersault among the robots",
+       [&](TRun& AR) {
+         NewGame(AR);
+         AR.Frames(60, {VK_LEFT});  // out of the shaft into room 0
+       },
+       {VK_LEFT, VK_SPACE},
+       gsRoom},
+      {"pocket computer, moving and turning pieces",
+       [&](TRun& AR) {
+         NewGame(AR);
+         AR.Frames(1, {VK_TAB});
+         AR.Frames(1, {});
+       },
+       {VK_RIGHT, VK_SPACE},
+       gsPocketComputer},
+      {"win screen", [](TRun& AR) { AR.Form.FState = gsWin; }, {}, gsWin},
+      {"game over",
+       [&](TRun& AR) {
+         NewGame(AR);
+         AR.Form.FTimeLeftSeconds = 0.01;  // runs out in the next frame
+         AR.Frames(1, {});
+       },
+       {},
+       gsGameOver},
+  };
+  for (const TStateCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TRun R;
+    Case.Reach(R);
+    ASSERT_EQ(R.Form.FState, Case.State);
+    const long Start = GAllocations.load();
+    R.Frames(40, Case.Keys);
+    EXPECT_EQ(GAllocations.load() - Start, 0);
+    EXPECT_EQ(R.Form.FState, Case.State);  // the frames counted were of that state
+  }
 }
 
 }  // namespace
