@@ -4,6 +4,7 @@
 #include "raster/uCanvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -25,6 +26,36 @@ TColor TBitmap::Pixel(int AX, int AY) const {
   if (AX < 0 || AY < 0 || AX >= FWidth || AY >= FHeight) return 0;
   const std::uint8_t* P = ScanLine(AY) + 3 * static_cast<std::ptrdiff_t>(AX);
   return static_cast<TColor>(P[0]) << 16 | static_cast<TColor>(P[1]) << 8 | P[2];
+}
+
+void TBitmap::CopyToBgr0(int AWidth, int AHeight, std::uint8_t* ATo, std::ptrdiff_t APitch) const {
+  const int W = std::min(AWidth, FWidth), H = std::min(AHeight, FHeight);
+  for (int Y = 0; Y < H; ++Y, ATo += APitch) {
+    const std::uint8_t* From = ScanLine(Y);
+    std::uint8_t* To = ATo;
+    int X = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      // Four pixels at a time: three words in, four out.
+      for (; X + 4 <= W; X += 4, From += 12, To += 16) {
+        std::uint32_t A, B, C;
+        std::memcpy(&A, From, 4);
+        std::memcpy(&B, From + 4, 4);
+        std::memcpy(&C, From + 8, 4);
+        const std::uint32_t P0 = A & 0xFFFFFF, P1 = (A >> 24 | B << 8) & 0xFFFFFF;
+        const std::uint32_t P2 = (B >> 16 | C << 16) & 0xFFFFFF, P3 = C >> 8;
+        std::memcpy(To, &P0, 4);
+        std::memcpy(To + 4, &P1, 4);
+        std::memcpy(To + 8, &P2, 4);
+        std::memcpy(To + 12, &P3, 4);
+      }
+    }
+    for (; X < W; ++X, From += 3, To += 4) {
+      To[0] = From[0];
+      To[1] = From[1];
+      To[2] = From[2];
+      To[3] = 0;
+    }
+  }
 }
 
 namespace {
