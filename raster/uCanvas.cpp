@@ -35,18 +35,17 @@ void TBitmap::CopyToBgr0(int AWidth, int AHeight, std::uint8_t* ATo, std::ptrdif
     std::uint8_t* To = ATo;
     int X = 0;
     if constexpr (std::endian::native == std::endian::little) {
-      // Four pixels at a time: three words in, four out.
+      // Four pixels at a time, two to each 8-byte word: bytes 0..7 hold
+      // pixels 0 and 1, bytes 4..11 pixels 2 and 3.
       for (; X + 4 <= W; X += 4, From += 12, To += 16) {
-        std::uint32_t A, B, C;
-        std::memcpy(&A, From, 4);
-        std::memcpy(&B, From + 4, 4);
-        std::memcpy(&C, From + 8, 4);
-        const std::uint32_t P0 = A & 0xFFFFFF, P1 = (A >> 24 | B << 8) & 0xFFFFFF;
-        const std::uint32_t P2 = (B >> 16 | C << 16) & 0xFFFFFF, P3 = C >> 8;
-        std::memcpy(To, &P0, 4);
-        std::memcpy(To + 4, &P1, 4);
-        std::memcpy(To + 8, &P2, 4);
-        std::memcpy(To + 12, &P3, 4);
+        std::uint64_t A, B;
+        std::memcpy(&A, From, 8);
+        std::memcpy(&B, From + 4, 8);
+        constexpr std::uint64_t Low = 0xFFFFFF, High = Low << 32;
+        const std::uint64_t P01 = (A & Low) | (A << 8 & High);
+        const std::uint64_t P23 = (B >> 16 & Low) | (B >> 8 & High);
+        std::memcpy(To, &P01, 8);
+        std::memcpy(To + 8, &P23, 8);
       }
     }
     for (; X < W; ++X, From += 3, To += 4) {
