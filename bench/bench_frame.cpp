@@ -1,9 +1,8 @@
 // The rules of one frame, UpdateGame alone: the corridor with the car
 // moving, and a room with the agent walking and both its robots about.
 // Counters show the frames are what the names say: the share of frames the
-// car moved, and the deaths in the room (none). Then the whole frame as the
-// main window runs it headless (poll, rules, render, present; the scripted
-// host's sleep returns at once), as frames per second on one core.
+// car moved, and the deaths in the room (none). The whole frame is in
+// kvbench_present.
 #include <benchmark/benchmark.h>
 
 #include "app/Unit1.h"
@@ -80,52 +79,6 @@ void BM_UpdateRoomWalkingRobots(benchmark::State& AState) {
   AState.counters["deaths"] = static_cast<double>(Deaths);
 }
 BENCHMARK(BM_UpdateRoomWalkingRobots);
-
-// ------------------------------------------------------- the whole frame
-
-struct TGame {
-  TScriptedHost Host;
-  TForm1 Form{Host};
-  TGame() {
-    Form.FormCreate();
-    Hold({VK_RETURN}, 1);
-    Hold({}, 1);
-  }
-  void Hold(std::initializer_list<int> AKeys, int AFrames) {
-    Host.ReleaseAllKeys();
-    for (int Key : AKeys) Host.SetKey(Key, true);
-    for (int i = 0; i < AFrames; ++i) Frame();
-  }
-  void Frame() {
-    Host.Advance(166'667);  // a 60th of a second on the host's counter
-    bool Done = false;
-    Form.AppIdle(Done);
-  }
-};
-
-void FramesPerSecond(benchmark::State& AState) {
-  AState.counters["frames_per_s"] =
-      benchmark::Counter(static_cast<double>(AState.iterations()), benchmark::Counter::kIsRate);
-}
-
-// A room with the agent walking to and fro, its robots about.
-void BM_WholeFrameRoom(benchmark::State& AState) {
-  TGame Game;
-  Game.Form.EnterRoom(0);
-  Game.Hold({VK_LEFT}, 1);
-  for (auto _ : AState) {
-    Game.Frame();
-    if (Game.Form.FAX < 600) Game.Hold({VK_RIGHT}, 0);
-    if (Game.Form.FAX > 880) Game.Hold({VK_LEFT}, 0);
-    if (Game.Form.FADying || Game.Form.FState != gsRoom) Game.Form.EnterRoom(0);
-    Game.Form.FTimeLeftSeconds = MissionSeconds;
-  }
-  FramesPerSecond(AState);
-}
-BENCHMARK(BM_WholeFrameRoom);
-
-KV_BENCH_RATIO("whole room frame / 200 us (5000 frames a second)", "BM_WholeFrameRoom", nullptr,
-               200e3, 1.0);
 
 }  // namespace
 

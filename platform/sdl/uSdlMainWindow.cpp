@@ -95,15 +95,7 @@ bool TSdlMainWindow::BitBlt(const TBitmap& ASource, int AWidth, int AHeight) {
   int Result = 0;
   if (Target->format->format == SDL_PIXELFORMAT_RGB888) {
     // The usual surface: four bytes a pixel, blue, green, red, unused.
-    for (int Y = 0; Y < H; ++Y) {
-      const std::uint8_t* From = ASource.ScanLine(Y);
-      auto* To = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(Target->pixels) +
-                                                  Y * Target->pitch);
-      for (int X = 0; X < W; ++X, From += 3) {
-        To[X] = static_cast<std::uint32_t>(From[0]) | static_cast<std::uint32_t>(From[1]) << 8 |
-                static_cast<std::uint32_t>(From[2]) << 16;
-      }
-    }
+    ASource.CopyToBgr0(W, H, static_cast<std::uint8_t*>(Target->pixels), Target->pitch);
   } else {
     Result = SDL_ConvertPixels(W, H, SDL_PIXELFORMAT_BGR24, ASource.Bits(),
                                static_cast<int>(ASource.Stride()), Target->format->format,

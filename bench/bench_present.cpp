@@ -1,0 +1,138 @@
+// PresentFrame at three client sizes: the black bars, the stretch of the
+// 1024 by 768 frame into the client area by whole pixels, and the transfer
+// to the window (here into a surface in memory, as the SDL window does it),
+// against a memset of the client buffer. Then
+// the stretch alone. And the whole frame as the program runs it, headless:
+// keys, rules, drawing and presentation into the window's buffer at
+// 1024 by 768, the scripted host's sleep returning at once.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "app/Unit1.h"
+#include "bench/uBenchMain.h"
+#include "platform/scripted/uScriptedWindows.h"
+#include "platform/uVirtualKeys.h"
+
+namespace {
+
+// A window whose transfer does what the SDL window's does with its usual
+// surface: the picture into four bytes a pixel, blue, green, red, 0.
+class TSurfaceWindow : public TScriptedMainWindow {
+ public:
+  bool BitBlt(const TBitmap& ASource, int AWidth, int AHeight) override {
+    ++FTransfers;
+    const std::size_t Bytes = 4 * static_cast<std::size_t>(AWidth) * AHeight;
+    if (FSurface.size() != Bytes) FSurface.assign(Bytes, 0);
+    ASource.CopyToBgr0(AWidth, AHeight, FSurface.data(), 4 * static_cast<std::ptrdiff_t>(AWidth));
+    return true;
+  }
+  std::vector<std::uint8_t> FSurface;
+};
+
+struct TSurfaceApplication : TScriptedApplication {
+  std::unique_ptr<TMainWindow> CreateMainWindow() override {
+    auto Window = std::make_unique<TSurfaceWindow>();
+    FMainWindow = Window.get();
+    return Window;
+  }
+};
+
+// The program's main form on that window, in a room, walking.
+struct TProgram {
+  TSurfaceApplication App;
+  TForm1* Form = App.CreateForm<TForm1>();
+  TScriptedMainWindow& Window = *App.FMainWindow;
+  TProgram() {
+    Hold({VK_RETURN}, 1);
+    Hold({VK_LEFT}, 60);  // out of the shaft into the control center
+  }
+  void Hold(std::initializer_list<int> AKeys, int AFrames) {
+    App.FHost.ReleaseAllKeys();
+    for (int Key : AKeys) App.FHost.SetKey(Key, true);
+    for (int I = 0; I < AFrames; ++I) Frame();
+  }
+  void Frame() {
+    App.FHost.Advance(166'667);  // a 60th of a second
+    bool Done = true;
+    App.OnIdle(Done);
+  }
+};
+
+void ClientBytes(benchmark::State& AState) {
+  AState.SetBytesProcessed(AState.iterations() * 3 * AState.range(0) * AState.range(1));
+}
+
+void BM_Present(benchmark::State& AState) {
+  TProgram P;
+  P.Window.UserResize(static_cast<int>(AState.range(0)), static_cast<int>(AState.range(1)));
+  for (auto _ : AState) {
+    P.Form->FormPaint();  // shows the last frame again: PresentFrame alone
+    benchmark::ClobberMemory();
+  }
+  ClientBytes(AState);
+}
+
+void BM_Stretch(benchmark::State& AState) {
+  TProgram P;
+  const int W = static_cast<int>(AState.range(0)), H = static_cast<int>(AState.range(1));
+  TBitmap Client(W, H);
+  const TRect Rect = FrameDestRect(W, H);
+  for (auto _ : AState) {
+    Client.Canvas().StretchDraw(Rect, *P.Form->FBackBuffer);
+    benchmark::ClobberMemory();
+  }
+  ClientBytes(AState);
+}
+
+void BM_MemsetClient(benchmark::State& AState) {
+  std::vector<std::uint8_t> Client(3 * AState.range(0) * AState.range(1));
+  for (auto _ : AState) {
+    std::memset(Client.data(), 0, Client.size());
+    benchmark::ClobberMemory();
+  }
+  ClientBytes(AState);
+}
+
+void Sizes(benchmark::internal::Benchmark* ABenchmark) {
+  ABenchmark->Args({1024, 768})->Args({1920, 1080})->Args({3840, 2160});
+}
+BENCHMARK(BM_Present)->Apply(Sizes);
+BENCHMARK(BM_Stretch)->Apply(Sizes);
+BENCHMARK(BM_MemsetClient)->Apply(Sizes);
+
+KV_BENCH_RATIO("present 1024x768 / memset of the client buffer", "BM_Present/1024/768",
+               "BM_MemsetClient/1024/768");
+KV_BENCH_RATIO("present 1920x1080 / memset of the client buffer", "BM_Present/1920/1080",
+               "BM_MemsetClient/1920/1080", 0, 3.0);
+KV_BENCH_RATIO("present 3840x2160 / memset of the client buffer", "BM_Present/3840/2160",
+               "BM_MemsetClient/3840/2160");
+
+// The room with the agent walking to and fro, its robots about; each
+// frame presented into the window's buffer.
+void BM_WholeFrameRoom(benchmark::State& AState) {
+  TProgram P;
+  TForm1& F = *P.Form;
+  P.Hold({VK_LEFT}, 1);
+  for (auto _ : AState) {
+    P.Frame();
+    if (F.FAX < 600) P.Hold({VK_RIGHT}, 0);
+    if (F.FAX > 880) P.Hold({VK_LEFT}, 0);
+    if (F.FADying || F.FState != gsRoom) F.EnterRoom(0);
+    F.FTimeLeftSeconds = MissionSeconds;
+  }
+  AState.counters["frames_per_s"] =
+      benchmark::Counter(static_cast<double>(AState.iterations()), benchmark::Counter::kIsRate);
+  AState.counters["transfers"] = static_cast<double>(P.Window.FTransfers);
+}
+BENCHMARK(BM_WholeFrameRoom);
+
+KV_BENCH_RATIO("whole room frame / 200 us (5000 frames a second)", "BM_WholeFrameRoom", nullptr,
+               200e3, 1.0);
+
+}  // namespace
+
+KV_BENCH_MAIN();
