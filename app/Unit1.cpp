@@ -114,10 +114,15 @@ void TForm1::PresentFrame() {
     FScreenBuffer->SetSize(Width, Height);
   }
   TCanvas& Canvas = FScreenBuffer->Canvas();
+  // Black bars where the frame does not reach; the stretch covers the rest,
+  // dropping and repeating whole pixels, never blending.
+  const TRect Dest = FrameDestRect(Width, Height);
   Canvas.Brush.Color = 0x00000000;
-  Canvas.FillRect(0, 0, Width, Height);
-  // The canvas's stretch drops and repeats whole pixels, never blending.
-  Canvas.StretchDraw(FrameDestRect(Width, Height), *FBackBuffer);
+  Canvas.FillRect(0, 0, Width, Dest.Top);
+  Canvas.FillRect(0, Dest.Top, Dest.Left, Dest.Bottom);
+  Canvas.FillRect(Dest.Right, Dest.Top, Width, Dest.Bottom);
+  Canvas.FillRect(0, Dest.Bottom, Width, Height);
+  Canvas.StretchDraw(Dest, *FBackBuffer);
   FWindow->BitBlt(*FScreenBuffer, Width, Height);
 }
 
