@@ -1,8 +1,8 @@
 // PresentFrame at three client sizes: the black bars, the stretch of the
 // 1024 by 768 frame into the client area by whole pixels, and the transfer
 // to the window (here into a surface in memory, as the SDL window does it),
-// against a memset of the client buffer. Then
-// the stretch alone. And the whole frame as the program runs it, headless:
+// against a memset of the client buffer (the stretch alone is in
+// kvbench_stretch). Then the whole frame as the program runs it, headless:
 // keys, rules, drawing and presentation into the window's buffer at
 // 1024 by 768, the scripted host's sleep returning at once.
 #include <benchmark/benchmark.h>
@@ -76,18 +76,6 @@ void BM_Present(benchmark::State& AState) {
   ClientBytes(AState);
 }
 
-void BM_Stretch(benchmark::State& AState) {
-  TProgram P;
-  const int W = static_cast<int>(AState.range(0)), H = static_cast<int>(AState.range(1));
-  TBitmap Client(W, H);
-  const TRect Rect = FrameDestRect(W, H);
-  for (auto _ : AState) {
-    Client.Canvas().StretchDraw(Rect, *P.Form->FBackBuffer);
-    benchmark::ClobberMemory();
-  }
-  ClientBytes(AState);
-}
-
 void BM_MemsetClient(benchmark::State& AState) {
   std::vector<std::uint8_t> Client(3 * AState.range(0) * AState.range(1));
   for (auto _ : AState) {
@@ -101,7 +89,6 @@ void Sizes(benchmark::internal::Benchmark* ABenchmark) {
   ABenchmark->Args({1024, 768})->Args({1920, 1080})->Args({3840, 2160});
 }
 BENCHMARK(BM_Present)->Apply(Sizes);
-BENCHMARK(BM_Stretch)->Apply(Sizes);
 BENCHMARK(BM_MemsetClient)->Apply(Sizes);
 
 KV_BENCH_RATIO("present 1024x768 / memset of the client buffer", "BM_Present/1024/768",

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/Unit1.h"
+#include "bench/uBenchMain.h"
 #include "raster/uCanvas.h"
 
 namespace {
@@ -61,6 +62,9 @@ BENCHMARK(BM_MemsetClient)->KV_SIZES;
 BENCHMARK(BM_StretchDraw)->KV_SIZES;
 BENCHMARK(BM_FillAndStretch)->KV_SIZES;
 
+KV_BENCH_RATIO("stretch 1920x1080 / memset of the client buffer", "BM_StretchDraw/1920/1080",
+               "BM_MemsetClient/1920/1080");
+
 }  // namespace
 
-BENCHMARK_MAIN();
+KV_BENCH_MAIN();
