@@ -6,6 +6,7 @@
 
 #include "platform/uHost.h"
 #include "platform/web/uWebKeys.h"
+#include "platform/web/uWebWaveOut.h"
 
 class TWebHost : public THost {
  public:
@@ -25,11 +26,14 @@ class TWebHost : public THost {
   // as released keys.
   bool Focused() override;
   void Close() override { FCloseRequested = true; }
+  // The page's Web Audio; the client finds out on opening whether it has any.
+  TWaveOut* WaveOut() override { return &FWaveOut; }
 
   bool CloseRequested() const { return FCloseRequested; }
   TWebKeys& Keys() { return FKeys; }
 
  private:
   TWebKeys FKeys;
+  TWebWaveOut FWaveOut;
   bool FCloseRequested = false;
 };
