@@ -6,8 +6,10 @@ mergeInto(LibraryManager.library, {
     return document.hasFocus() && document.visibilityState === 'visible' ? 1 : 0;
   },
 
-  // The game has closed its window: the page says so in one line.
+  // The game has closed its window: the window goes, and the page says so
+  // in one line.
   kvweb_game_ended: function () {
+    if (Module['canvas']) Module['canvas'].hidden = true;
     var Line = document.getElementById('ended');
     if (Line) Line.hidden = false;
     document.title = document.title + ' (ended)';
@@ -81,5 +83,76 @@ mergeInto(LibraryManager.library, {
     Entry.Node.onaudioprocess = null;
     Entry.Node.disconnect();
     Entry.Context.close();
+  },
+
+  // The main window: the page's canvas (Module.canvas), laid over the
+  // viewport by the page's style. Its box in device pixels comes exactly
+  // from a ResizeObserver where the browser measures in device pixels, and
+  // otherwise from the box in CSS pixels times the pixel ratio.
+  $KvScreen: { Canvas: null, Observer: null, Width: -1, Height: -1, Context: null, Image: null },
+
+  $KvScreenCanvas__deps: ['$KvScreen'],
+  $KvScreenCanvas: function () {
+    var Canvas = typeof Module !== 'undefined' ? Module['canvas'] : null;
+    if (Canvas !== KvScreen.Canvas) {
+      if (KvScreen.Observer) KvScreen.Observer.disconnect();
+      KvScreen.Canvas = Canvas || null;
+      KvScreen.Observer = null;
+      KvScreen.Width = KvScreen.Height = -1;
+      KvScreen.Context = null;
+      KvScreen.Image = null;
+      if (Canvas && typeof ResizeObserver !== 'undefined') {
+        try {
+          var Observer = new ResizeObserver(function (Entries) {
+            var Box = Entries[Entries.length - 1].devicePixelContentBoxSize;
+            if (!Box || !Box.length) return;
+            KvScreen.Width = Box[0].inlineSize;
+            KvScreen.Height = Box[0].blockSize;
+          });
+          Observer.observe(Canvas, { box: 'device-pixel-content-box' });
+          KvScreen.Observer = Observer;
+        } catch (E) {
+          KvScreen.Observer = null;  // not measured in device pixels here
+        }
+      }
+    }
+    return KvScreen.Canvas;
+  },
+
+  kvweb_canvas_size__deps: ['$KvScreen', '$KvScreenCanvas'],
+  kvweb_canvas_size: function (Width, Height) {
+    var Canvas = KvScreenCanvas();
+    var W = 0, H = 0;
+    if (Canvas && KvScreen.Width >= 0) {
+      W = KvScreen.Width;
+      H = KvScreen.Height;
+    } else if (Canvas) {
+      var Ratio = typeof devicePixelRatio === 'number' && devicePixelRatio > 0 ? devicePixelRatio : 1;
+      W = Math.round(Canvas.clientWidth * Ratio);
+      H = Math.round(Canvas.clientHeight * Ratio);
+    }
+    HEAP32[Width >> 2] = W;
+    HEAP32[Height >> 2] = H;
+  },
+
+  // One transfer of a picture of four bytes a pixel, held in the module's
+  // memory, into the canvas, which takes its size. The page's view of the
+  // picture is kept while it stays where it is (memory that grows moves it).
+  kvweb_canvas_put__deps: ['$KvScreen', '$KvScreenCanvas'],
+  kvweb_canvas_put: function (Rgba, Width, Height) {
+    var Canvas = KvScreenCanvas();
+    if (!Canvas) return 0;
+    if (Canvas.width !== Width) Canvas.width = Width;
+    if (Canvas.height !== Height) Canvas.height = Height;
+    if (!KvScreen.Context) KvScreen.Context = Canvas.getContext('2d', { alpha: false });
+    if (!KvScreen.Context) return 0;
+    var Image = KvScreen.Image;
+    if (!Image || Image.width !== Width || Image.height !== Height ||
+        Image.data.buffer !== HEAPU8.buffer || Image.data.byteOffset !== Rgba) {
+      Image = KvScreen.Image =
+          new ImageData(new Uint8ClampedArray(HEAPU8.buffer, Rgba, Width * Height * 4), Width, Height);
+    }
+    KvScreen.Context.putImageData(Image, 0, 0);
+    return 1;
   },
 });

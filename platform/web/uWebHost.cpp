@@ -46,7 +46,10 @@ TWebHost::TWebHost() {
   emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
 }
 
-TWebHost::~TWebHost() {
+TWebHost::~TWebHost() { StopListening(); }
+
+void TWebHost::StopListening() {
+  FKeys.ReleaseAll();
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);

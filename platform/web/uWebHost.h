@@ -30,6 +30,8 @@ class TWebHost : public THost {
   TWaveOut* WaveOut() override { return &FWaveOut; }
 
   bool CloseRequested() const { return FCloseRequested; }
+  // The game is over: the page has its keys back, every one reads as up.
+  void StopListening();
   TWebKeys& Keys() { return FKeys; }
 
  private:
