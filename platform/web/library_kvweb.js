@@ -15,6 +15,160 @@ mergeInto(LibraryManager.library, {
     document.title = document.title + ' (ended)';
   },
 
+  // The main window appears, with the keyboard.
+  kvweb_canvas_show: function () {
+    var Canvas = Module['canvas'];
+    if (!Canvas) return;
+    Canvas.hidden = false;
+    if (Canvas.focus) Canvas.focus();
+  },
+
+  kvweb_set_title: function (Title) {
+    if (typeof document !== 'undefined') document.title = UTF8ToString(Title);
+  },
+
+  // The program icon as the page's favicon.
+  kvweb_set_icon: function (Rgba, Width, Height) {
+    if (typeof document === 'undefined' || !document.head) return;
+    var Canvas = document.createElement('canvas');
+    Canvas.width = Width;
+    Canvas.height = Height;
+    var Context = Canvas.getContext('2d');
+    if (!Context) return;
+    Context.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.slice(Rgba, Rgba + Width * Height * 4).buffer), Width, Height), 0, 0);
+    var Link = document.querySelector('link[rel="icon"]');
+    if (!Link) {
+      Link = document.createElement('link');
+      Link.rel = 'icon';
+      document.head.appendChild(Link);
+    }
+    Link.href = Canvas.toDataURL('image/png');
+  },
+
+  // PNG decoding by the browser, waited for (the program is built with
+  // Asyncify for it). The pixels go into memory of the module's own, which
+  // the caller frees.
+  kvweb_png_decode__deps: ['malloc'],
+  kvweb_png_decode: function (Data, Size, Width, Height, Error, ErrorSize) {
+    var Fail = function (Message) {
+      stringToUTF8(Message, Error, ErrorSize);
+      return 0;
+    };
+    if (typeof Asyncify === 'undefined') return Fail('pictures are decoded only in the page');
+    if (typeof createImageBitmap !== 'function' || typeof document === 'undefined') {
+      return Fail('this page has no picture decoder');
+    }
+    var Bytes = HEAPU8.slice(Data, Data + Size);
+    return Asyncify.handleSleep(function (WakeUp) {
+      createImageBitmap(new Blob([Bytes], { type: 'image/png' }),
+                        { colorSpaceConversion: 'none', premultiplyAlpha: 'none' })
+        .then(function (Bitmap) {
+          var Canvas = document.createElement('canvas');
+          Canvas.width = Bitmap.width;
+          Canvas.height = Bitmap.height;
+          var Context = Canvas.getContext('2d');
+          Context.drawImage(Bitmap, 0, 0);
+          var Pixels = Context.getImageData(0, 0, Canvas.width, Canvas.height).data;
+          var To = _malloc(Pixels.length);
+          if (!To) {
+            WakeUp(Fail('no memory for the picture'));
+            return;
+          }
+          HEAPU8.set(Pixels, To);
+          HEAP32[Width >> 2] = Canvas.width;
+          HEAP32[Height >> 2] = Canvas.height;
+          WakeUp(To);
+        }, function (Reason) {
+          WakeUp(Fail('the browser cannot read it (' + Reason + ')'));
+        });
+    });
+  },
+
+  // The splash screen: a box of the window's size in CSS pixels, centred,
+  // drawn in device pixels, and the queue of its keys and clicks.
+  $KvSplash: { Box: null, Events: [], OnKey: null },
+
+  kvweb_splash_show__deps: ['$KvSplash'],
+  kvweb_splash_show: function (Width, Height, Color, Rgba, PictureWidth, PictureHeight, PlaceLeft,
+                               PlaceTop, PlaceWidth, PlaceHeight, Text, Font, Size, Bold,
+                               TextColor, Alignment, Left, Top, BoxWidth, BoxHeight) {
+    var Css = function (C) { return 'rgb(' + (C & 255) + ',' + ((C >> 8) & 255) + ',' + ((C >> 16) & 255) + ')'; };
+    var Ratio = typeof devicePixelRatio === 'number' && devicePixelRatio > 0 ? devicePixelRatio : 1;
+    var Box = document.createElement('canvas');
+    Box.id = 'splash';
+    Box.style.width = Width + 'px';
+    Box.style.height = Height + 'px';
+    Box.width = Math.round(Width * Ratio);
+    Box.height = Math.round(Height * Ratio);
+    var G = Box.getContext('2d');
+    G.fillStyle = Css(Color);
+    G.fillRect(0, 0, Box.width, Box.height);
+    G.scale(Box.width / Width, Box.height / Height);
+    if (Rgba && PictureWidth > 0 && PictureHeight > 0) {
+      var Picture = document.createElement('canvas');
+      Picture.width = PictureWidth;
+      Picture.height = PictureHeight;
+      Picture.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(
+        HEAPU8.slice(Rgba, Rgba + PictureWidth * PictureHeight * 4).buffer), PictureWidth,
+        PictureHeight), 0, 0);
+      G.imageSmoothingEnabled = true;
+      G.imageSmoothingQuality = 'high';
+      G.drawImage(Picture, PlaceLeft, PlaceTop, PlaceWidth, PlaceHeight);
+    }
+    var Line = UTF8ToString(Text);
+    if (Line) {
+      G.save();
+      G.beginPath();
+      G.rect(Left, Top, BoxWidth, BoxHeight);
+      G.clip();
+      // Points at 96 pixels an inch; the browser's nearest sans-serif where
+      // the family is not installed.
+      G.font = (Bold ? 'bold ' : '') + (Size * 96 / 72) + 'px "' + UTF8ToString(Font) +
+               '", "Open Sans", "DejaVu Sans", Arial, sans-serif';
+      G.fillStyle = Css(TextColor);
+      G.textBaseline = 'top';
+      G.textAlign = ['left', 'right', 'center'][Alignment] || 'left';
+      var X = Alignment === 2 ? Left + BoxWidth / 2 : Alignment === 1 ? Left + BoxWidth : Left;
+      G.fillText(Line, X, Top);
+      G.restore();
+    }
+    KvSplash.Events = [];
+    Box.addEventListener('click', function (E) {
+      KvSplash.Events.push({ Type: 2, X: Math.floor(E.offsetX), Y: Math.floor(E.offsetY) });
+    });
+    // Every key the window sees; those a page would act on stay here.
+    KvSplash.OnKey = function (E) {
+      KvSplash.Events.push({ Type: 1, Key: E.key, Code: E.code });
+      if (!E.altKey && !E.metaKey) E.preventDefault();
+    };
+    addEventListener('keydown', KvSplash.OnKey, true);
+    document.body.appendChild(Box);
+    KvSplash.Box = Box;
+  },
+
+  kvweb_splash_event__deps: ['$KvSplash'],
+  kvweb_splash_event: function (Key, Code, Size, X, Y) {
+    var E = KvSplash.Events.shift();
+    if (!E) return 0;
+    if (E.Type === 1) {
+      stringToUTF8(E.Key || '', Key, Size);
+      stringToUTF8(E.Code || '', Code, Size);
+    } else {
+      HEAP32[X >> 2] = E.X;
+      HEAP32[Y >> 2] = E.Y;
+    }
+    return E.Type;
+  },
+
+  kvweb_splash_hide__deps: ['$KvSplash'],
+  kvweb_splash_hide: function () {
+    if (KvSplash.OnKey) removeEventListener('keydown', KvSplash.OnKey, true);
+    if (KvSplash.Box) KvSplash.Box.remove();
+    KvSplash.Box = null;
+    KvSplash.OnKey = null;
+    KvSplash.Events = [];
+  },
+
   // The audio output: one AudioContext per open device, with a script node
   // that pulls the device's samples, 512 at a time, on the page's thread.
   $KvAudio: {

@@ -1,6 +1,8 @@
-// uWebMainWindow -- the canvas's size and the transfer into it.
+// uWebMainWindow -- the canvas's size, the transfer into it, and the page's
+// title and icon.
 #include "platform/web/uWebMainWindow.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -11,6 +13,10 @@ extern "C" {
 // library_kvweb.js
 void kvweb_canvas_size(int* AWidth, int* AHeight);
 int kvweb_canvas_put(const std::uint8_t* ARgba, int AWidth, int AHeight);
+void kvweb_canvas_show();
+void kvweb_set_title(const char* ATitle);
+void kvweb_set_icon(const std::uint8_t* ARgba, int AWidth, int AHeight);
+int kvweb_page_focused();
 }
 
 int TWebMainWindow::ClientWidth() const {
@@ -25,12 +31,10 @@ int TWebMainWindow::ClientHeight() const {
   return Height;
 }
 
-bool TWebMainWindow::BitBlt(const TBitmap& ASource, int AWidth, int AHeight) {
-  if (AWidth <= 0 || AHeight <= 0 || AWidth > ASource.Width() || AHeight > ASource.Height())
-    return false;
+void ToRgba(const TBitmap& ASource, int AWidth, int AHeight, std::vector<std::uint8_t>& AOut) {
   const std::size_t Size = 4 * static_cast<std::size_t>(AWidth) * static_cast<std::size_t>(AHeight);
-  if (FRgba.size() != Size) FRgba.resize(Size);
-  std::uint8_t* To = FRgba.data();
+  if (AOut.size() != Size) AOut.resize(Size);
+  std::uint8_t* To = AOut.data();
   for (int Y = 0; Y < AHeight; ++Y) {
     const std::uint8_t* From = ASource.ScanLine(Y);
     int X = 0;
@@ -56,5 +60,49 @@ bool TWebMainWindow::BitBlt(const TBitmap& ASource, int AWidth, int AHeight) {
       To[3] = 0xFF;
     }
   }
+}
+
+void TWebMainWindow::Show() { kvweb_canvas_show(); }
+
+void TWebMainWindow::SetCaption(std::string_view ACaption) {
+  FCaption = ACaption;
+  kvweb_set_title(FCaption.c_str());
+}
+
+void TWebMainWindow::SetIcon(const TIcon& AIcon) {
+  // The page shows one picture: the one nearest the 32 pixels a tab shows.
+  const TBitmap* Best = nullptr;
+  for (const auto& Image : AIcon.Images) {
+    if (!Image || Image->Width() <= 0 || Image->Height() <= 0) continue;
+    if (Best == nullptr || std::abs(Image->Width() - 32) < std::abs(Best->Width() - 32))
+      Best = Image.get();
+  }
+  if (Best == nullptr) return;
+  std::vector<std::uint8_t> Rgba;
+  ToRgba(*Best, Best->Width(), Best->Height(), Rgba);
+  kvweb_set_icon(Rgba.data(), Best->Width(), Best->Height());
+}
+
+bool TWebMainWindow::Focused() const { return kvweb_page_focused() != 0; }
+
+bool TWebMainWindow::TakeClose() {
+  const bool Closing = FClosing;
+  FClosing = false;
+  return Closing;
+}
+
+void TWebMainWindow::CheckSize() {
+  const int Width = ClientWidth(), Height = ClientHeight();
+  if (Width == FLastWidth && Height == FLastHeight) return;
+  const bool First = FLastWidth < 0;
+  FLastWidth = Width;
+  FLastHeight = Height;
+  if (!First && OnResize) OnResize();
+}
+
+bool TWebMainWindow::BitBlt(const TBitmap& ASource, int AWidth, int AHeight) {
+  if (AWidth <= 0 || AHeight <= 0 || AWidth > ASource.Width() || AHeight > ASource.Height())
+    return false;
+  ToRgba(ASource, AWidth, AHeight, FRgba);
   return kvweb_canvas_put(FRgba.data(), AWidth, AHeight) != 0;
 }

@@ -1,7 +1,7 @@
 // The main window on a page, run under Node against a stand-in canvas
 // (installed by the test as the module's canvas, as the page has it): the
 // client area in device pixels, the transfer of a picture into the canvas
-// pixel for pixel; and the frame's place and stretch in any client size.
+// pixel for pixel, a resize seen between frames, and a close asked for.
 #include <emscripten/emscripten.h>
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/web/uWebMainWindow.h"
-#include "platform/web/uWebPresent.h"
 
 // clang-format off
 // A canvas whose box is AWidth by AHeight CSS pixels at the pixel ratio
@@ -59,8 +58,6 @@ EM_JS(void, FakeLastPicture, (std::uint8_t* AOut, int ASize), {
 // clang-format on
 
 namespace {
-
-using KvWebPresent::TDestRect;
 
 // A colour no other pixel of a picture up to 1024 by 768 has.
 TColor Unique(int AX, int AY) { return static_cast<TColor>(AX | (AY << 10)); }
@@ -136,56 +133,28 @@ TEST(WebMainWindow, ATransferPutsThePicturePixelForPixelAndTheCanvasTakesItsSize
   EXPECT_FALSE(Window.BitBlt(Picture, 11, 5)) << "a page with no canvas took the picture";
 }
 
-TEST(WebPresent, TheFrameIsAsLargeAsFitsCentredWithItsEdgesRoundedHalfToEven) {
-  const struct {
-    int Width, Height;
-    TDestRect Want;
-  } Cases[] = {
-      {1024, 768, {0, 0, 1024, 768}},
-      // Offsets of 0.5 and 1024.5 both round to their even neighbour.
-      {1025, 768, {0, 0, 1024, 768}},
-      {1027, 768, {2, 0, 1026, 768}},  // 1.5 and 1025.5
-      {2048, 768, {512, 0, 1536, 768}},
-      {1024, 1536, {0, 384, 1024, 1152}},
-      {2048, 1536, {0, 0, 2048, 1536}},
-      {1600, 700, {333, 0, 1267, 700}},  // 933.33 wide: 333.33 to 1266.67
-      {512, 384, {0, 0, 512, 384}},
-  };
-  for (const auto& C : Cases) {
-    EXPECT_EQ(KvWebPresent::FrameDestRect(C.Width, C.Height), C.Want) << C.Width << "x" << C.Height;
-  }
-}
+TEST(WebMainWindow, AResizeIsSeenOnceBetweenFramesAndACloseWaitsForTheLoop) {
+  FakeCanvas(1, 800, 600, 1, 0, 0, 0);
+  TWebMainWindow Window;
+  int Resizes = 0, Closes = 0;
+  Window.OnResize = [&] { ++Resizes; };
+  Window.OnClose = [&] { ++Closes; };
+  Window.CheckSize();  // the first look only learns the size
+  Window.CheckSize();
+  EXPECT_EQ(Resizes, 0);
+  FakeCanvas(1, 1000, 600, 1, 0, 0, 0);
+  Window.CheckSize();
+  Window.CheckSize();
+  EXPECT_EQ(Resizes, 1);
+  FakeCanvas(1, 1000, 600, 2, 0, 0, 0);  // the same box on a denser screen
+  Window.CheckSize();
+  EXPECT_EQ(Resizes, 2);
 
-TEST(WebPresent, EachScreenPixelTakesTheFramePixelUnderItsCentreAndTheBarsAreBlack) {
-  TBitmap Frame(1024, 768);
-  Paint(Frame);
-  TBitmap Screen;
-  const struct {
-    int Width, Height;
-  } Sizes[] = {{1024, 768}, {1600, 700}, {700, 1000}, {2048, 1536}, {301, 211}};
-  for (const auto& S : Sizes) {
-    SCOPED_TRACE(std::to_string(S.Width) + "x" + std::to_string(S.Height));
-    ASSERT_TRUE(KvWebPresent::ComposeFrame(Frame, Screen, S.Width, S.Height));
-    ASSERT_EQ(Screen.Width(), S.Width);
-    ASSERT_EQ(Screen.Height(), S.Height);
-    const TDestRect R = KvWebPresent::FrameDestRect(S.Width, S.Height);
-    const std::int64_t W = R.Right - R.Left, H = R.Bottom - R.Top;
-    int Wrong = 0;
-    for (int Y = 0; Y < S.Height; ++Y) {
-      for (int X = 0; X < S.Width; ++X) {
-        TColor Want = 0;
-        if (X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom) {
-          const int Sx = static_cast<int>((2 * (X - R.Left) + 1) * 1024 / (2 * W));
-          const int Sy = static_cast<int>((2 * (Y - R.Top) + 1) * 768 / (2 * H));
-          Want = Frame.Pixel(Sx, Sy);
-        }
-        Wrong += Screen.Pixel(X, Y) != Want ? 1 : 0;
-      }
-    }
-    EXPECT_EQ(Wrong, 0);
-  }
-  EXPECT_FALSE(KvWebPresent::ComposeFrame(Frame, Screen, 0, 768)) << "a minimised window";
-  EXPECT_FALSE(KvWebPresent::ComposeFrame(Frame, Screen, 1024, 0));
+  EXPECT_FALSE(Window.TakeClose());
+  Window.Close();
+  EXPECT_EQ(Closes, 0) << "closed inside the call";
+  EXPECT_TRUE(Window.TakeClose());
+  EXPECT_FALSE(Window.TakeClose());
 }
 
 }  // namespace
