@@ -1,6 +1,9 @@
 // The page in headless Chromium, Debian's own browser driven over its
 // DevTools protocol with puppeteer-core (no browser of its own is fetched),
 // played with real key events and checked from the canvas's pixels:
+//   - the splash screen: its size and place, the built-in picture, the line
+//     of text in its colour, other keys leaving it, and what closes it:
+//     Space, Enter, Escape, a click, or its timer after three seconds;
 //   - the title screen in the canvas, against the golden frames;
 //   - the keys the game reads stay in the page, other keys do not;
 //   - Enter starts a game, holding Left walks into a room;
@@ -193,6 +196,66 @@ async function bars(page, r) {
   }, r);
 }
 
+// The splash screen as shown: its box on the page, the pixels of the line
+// of text (in its colour, looked for in the dark band at the bottom), and
+// how far the picture's blocks are from the built-in picture's, scaled.
+async function splash(page) {
+  const png = fs.readFileSync(path.join(sourceDir, 'assets', 'splash.png'));
+  return page.evaluate(async (b64) => {
+    const box = document.getElementById('splash');
+    if (!box) return null;
+    const r = box.getBoundingClientRect();
+    const scale = box.width / r.width;
+    const shown = box.getContext('2d').getImageData(0, 0, box.width, box.height).data;
+    const at = (x, y) => (Math.floor(y * scale) * box.width + Math.floor(x * scale)) * 4;
+    let count = 0, minX = 1e9, maxX = -1, minY = 1e9, maxY = -1;
+    for (let y = 460; y < 540; ++y) {
+      for (let x = 0; x < 960; ++x) {
+        const i = at(x, y);
+        if (Math.abs(shown[i] - 0x5a) > 30 || Math.abs(shown[i + 1] - 0xf5) > 30 ||
+            Math.abs(shown[i + 2] - 0xff) > 30) continue;
+        ++count;
+        minX = Math.min(minX, x), maxX = Math.max(maxX, x);
+        minY = Math.min(minY, y), maxY = Math.max(maxY, y);
+      }
+    }
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + b64;
+    await image.decode();
+    const c = document.createElement('canvas');
+    c.width = 960;
+    c.height = 540;
+    const g = c.getContext('2d');
+    g.imageSmoothingQuality = 'high';
+    g.drawImage(image, 0, 0, 960, 540);
+    const want = g.getImageData(0, 0, 960, 540).data;
+    const average = (d, w, s, x0, y0, x1, y1) => {
+      const sum = [0, 0, 0];
+      for (let y = y0; y < y1; ++y) {
+        for (let x = x0; x < x1; ++x) {
+          const i = (Math.floor(y * s) * w + Math.floor(x * s)) * 4;
+          sum[0] += d[i], sum[1] += d[i + 1], sum[2] += d[i + 2];
+        }
+      }
+      return sum.map((v) => v / ((x1 - x0) * (y1 - y0)));
+    };
+    let picture = 0;
+    for (const [x0, y0, x1, y1] of [[0, 0, 960, 480], [0, 0, 60, 60], [900, 0, 960, 60],
+                                    [400, 100, 560, 300]]) {
+      const a = average(shown, box.width, scale, x0, y0, x1, y1);
+      const b = average(want, 960, 1, x0, y0, x1, y1);
+      picture = Math.max(picture, ...a.map((v, i) => Math.abs(v - b[i])));
+    }
+    return { left: r.left, top: r.top, width: r.width, height: r.height, count, minX, maxX, minY,
+             maxY, picture, gameShown: !Module.canvas.hidden, title: document.title };
+  }, png.toString('base64'));
+}
+
+async function splashGone(page, timeout) {
+  return until(() => page.evaluate(() => !document.getElementById('splash') &&
+                                         !Module.canvas.hidden), timeout);
+}
+
 async function hold(page, key, ms = 150) {
   await page.keyboard.down(key);
   await sleep(ms);
@@ -211,6 +274,30 @@ async function playAGame(browser, url) {
   await page.evaluateOnNewDocument(instrument);
   await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 1 });
   await page.goto(url);
+
+  // The splash screen first, with the game's window not there yet.
+  const seen = await until(async () => (await splash(page)) !== null, 5000);
+  check('the splash screen comes first', seen === true);
+  const sp = await splash(page);
+  if (sp) {
+    check('the splash screen is 960 by 540, centred', sp.width === 960 && sp.height === 540 &&
+          sp.left === (1024 - 960) / 2 && sp.top === (768 - 540) / 2, JSON.stringify(sp));
+    check('the game window waits for the splash screen', !sp.gameShown, JSON.stringify(sp));
+    check('the splash screen shows the built-in picture', sp.picture < 6, JSON.stringify(sp));
+    check('its line of text in 0x00FFF55A inside the label, centred', sp.count > 300 &&
+          sp.minY >= 489 && sp.maxY < 489 + 36 && sp.minX >= 20 && sp.maxX < 940 &&
+          Math.abs((sp.minX + sp.maxX) / 2 - 480) <= 6 && sp.maxX - sp.minX > 120 &&
+          sp.maxX - sp.minX < 400, JSON.stringify(sp));
+  }
+  await shot(page, '0-splash');
+  for (const key of ['a', 'Tab', 'ArrowLeft', 'x']) await hold(page, key, 60);
+  check('other keys leave the splash screen', (await splash(page)) !== null);
+  await hold(page, ' ', 100);
+  check('Space closes it and the game window appears', (await splashGone(page, 2000)) === true);
+  check('the window has the title and version as its caption',
+        (await page.evaluate(() => document.title)) === 'KORVANDEL (v0.4.3)',
+        await page.evaluate(() => document.title));
+  await page.evaluate(() => { window.__kv.keys = []; });
 
   // The title: its lines against the golden title frame, the figure, the
   // blinking prompt and the breathing credit line left out.
@@ -326,6 +413,34 @@ async function playAGame(browser, url) {
   await page.close();
 }
 
+// Enter, Escape and a click close the splash screen too; the key that
+// closed it is not seen by the game.
+async function otherClosers(browser, url) {
+  for (const closer of ['Enter', 'Escape', 'click']) {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(instrument);
+    await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 1 });
+    await page.goto(url);
+    await until(async () => (await splash(page)) !== null, 5000);
+    const shownAt = Date.now();
+    if (closer === 'click') {
+      await page.mouse.click(300, 200);
+    } else {
+      await hold(page, closer, 100);
+    }
+    const gone = await splashGone(page, 2000);
+    check(`${closer} closes the splash screen before its time`,
+          gone === true && Date.now() - shownAt < 2500);
+    await sleep(300);
+    const state = await page.evaluate(() => ({
+      ended: !document.getElementById('ended').hidden, frames: window.__kv.frames,
+    }));
+    check(`after ${closer} on the splash screen the game runs`, !state.ended && state.frames > 5,
+          JSON.stringify(state));
+    await page.close();
+  }
+}
+
 // A screen of twice the pixel density, and a browser that keeps a page
 // quiet until it is used.
 async function denseScreen(url) {
@@ -347,6 +462,19 @@ async function denseScreen(url) {
       return c ? c.state : 'none';
     });
     await page.goto(url);
+    // Nothing pressed: the splash screen closes on its own after its three
+    // seconds, and only then the game's sound is made.
+    await until(async () => (await quietly(() => !!document.getElementById('splash'))) === true,
+                5000);
+    const shownAt = Date.now();
+    await sleep(1500);
+    check('the splash screen stays up by itself for a while',
+          (await quietly(() => !!document.getElementById('splash'))) === true);
+    const closed = await until(async () =>
+      (await quietly(() => !document.getElementById('splash'))) === true, 5000);
+    const after = Date.now() - shownAt;
+    check('its timer closes it after three seconds', closed === true && after >= 2800 &&
+          after < 4500, `${after} ms`);
     await until(async () => (await quietly(() => window.__kv.frames > 10)) === true, 5000);
     await sleep(300);
     const waiting = await sound();
@@ -423,6 +551,7 @@ if (!chromium) {
     });
     try {
       await playAGame(browser, url);
+      await otherClosers(browser, url);
     } finally {
       await browser.close();
     }
