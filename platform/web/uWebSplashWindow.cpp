@@ -39,17 +39,20 @@ TModalResult TWebSplashWindow::ShowModal() {
   ModalResult = mrNone;
   std::vector<std::uint8_t> Rgba;
   TRect Place;
+  int PictureWidth = 0, PictureHeight = 0;
   if (Image != nullptr && Image->Picture.Width() > 0) {
-    ToRgba(Image->Picture, Image->Picture.Width(), Image->Picture.Height(), Rgba);
+    PictureWidth = Image->Picture.Width();
+    PictureHeight = Image->Picture.Height();
+    ToRgba(Image->Picture, PictureWidth, PictureHeight, Rgba);
     Place = Image->PictureRect(ClientWidth, ClientHeight);
   }
   const bool HasText = Label != nullptr && !Label->Caption.empty();
   kvweb_splash_show(
       ClientWidth, ClientHeight, static_cast<int>(Color), Rgba.empty() ? nullptr : Rgba.data(),
-      Rgba.empty() ? 0 : Image->Picture.Width(), Rgba.empty() ? 0 : Image->Picture.Height(),
-      Place.Left, Place.Top, Place.Width(), Place.Height(), HasText ? Label->Caption.c_str() : "",
-      HasText ? Label->Font.Name.c_str() : "", HasText ? Label->Font.Size : 0,
-      HasText && Label->Font.Bold ? 1 : 0, HasText ? static_cast<int>(Label->Font.Color) : 0,
+      PictureWidth, PictureHeight, Place.Left, Place.Top, Place.Width(), Place.Height(),
+      HasText ? Label->Caption.c_str() : "", HasText ? Label->Font.Name.c_str() : "",
+      HasText ? Label->Font.Size : 0, HasText && Label->Font.Bold ? 1 : 0,
+      HasText ? static_cast<int>(Label->Font.Color) : 0,
       HasText ? static_cast<int>(Label->Alignment) : 0, HasText ? Label->Left : 0,
       HasText ? Label->Top : 0, HasText ? Label->Width : 0, HasText ? Label->Height : 0);
 
