@@ -61,6 +61,15 @@ build_web() {  # build_web [cmake options...]
   cmake --build build-web -j "$jobs"
 }
 
+# The end-to-end test's driver, exactly as its lock file has it; again only
+# when the lock file has changed since.
+install_e2e() {
+  local dir=tests/web/e2e
+  if [[ ! -f $dir/node_modules/.package-lock.json || $dir/package-lock.json -nt $dir/node_modules/.package-lock.json ]]; then
+    npm ci --prefix "$dir" --no-audit --no-fund --loglevel=error
+  fi
+}
+
 case "${1:-}" in
   play)
     install_missing
@@ -121,6 +130,7 @@ case "${1:-}" in
     # The browser build's tools are checked against a native build of the same tree.
     install_missing tools/debian-packages.txt tools/debian-packages-web.txt
     build build
+    install_e2e
     build_web -DKV_BUILD_TESTS=ON -DKV_NATIVE_BUILD_DIR="$PWD/build"
     ctest --test-dir build-web --output-on-failure -j "$jobs"
     ;;

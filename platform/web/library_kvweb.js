@@ -6,10 +6,307 @@ mergeInto(LibraryManager.library, {
     return document.hasFocus() && document.visibilityState === 'visible' ? 1 : 0;
   },
 
-  // The game has closed its window: the page says so in one line.
+  // The game has closed its window: the window goes, and the page says so
+  // in one line.
   kvweb_game_ended: function () {
+    if (Module['canvas']) Module['canvas'].hidden = true;
     var Line = document.getElementById('ended');
     if (Line) Line.hidden = false;
     document.title = document.title + ' (ended)';
+  },
+
+  // The main window appears, with the keyboard.
+  kvweb_canvas_show: function () {
+    var Canvas = Module['canvas'];
+    if (!Canvas) return;
+    Canvas.hidden = false;
+    if (Canvas.focus) Canvas.focus();
+  },
+
+  kvweb_set_title: function (Title) {
+    if (typeof document !== 'undefined') document.title = UTF8ToString(Title);
+  },
+
+  // The program icon as the page's favicon.
+  kvweb_set_icon: function (Rgba, Width, Height) {
+    if (typeof document === 'undefined' || !document.head) return;
+    var Canvas = document.createElement('canvas');
+    Canvas.width = Width;
+    Canvas.height = Height;
+    var Context = Canvas.getContext('2d');
+    if (!Context) return;
+    Context.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.slice(Rgba, Rgba + Width * Height * 4).buffer), Width, Height), 0, 0);
+    var Link = document.querySelector('link[rel="icon"]');
+    if (!Link) {
+      Link = document.createElement('link');
+      Link.rel = 'icon';
+      document.head.appendChild(Link);
+    }
+    Link.href = Canvas.toDataURL('image/png');
+  },
+
+  // PNG decoding by the browser, waited for (the program is built with
+  // Asyncify for it). The pixels go into memory of the module's own, which
+  // the caller frees.
+  kvweb_png_decode__deps: ['malloc'],
+  kvweb_png_decode: function (Data, Size, Width, Height, Error, ErrorSize) {
+    var Fail = function (Message) {
+      stringToUTF8(Message, Error, ErrorSize);
+      return 0;
+    };
+    if (typeof Asyncify === 'undefined') return Fail('pictures are decoded only in the page');
+    if (typeof createImageBitmap !== 'function' || typeof document === 'undefined') {
+      return Fail('this page has no picture decoder');
+    }
+    var Bytes = HEAPU8.slice(Data, Data + Size);
+    return Asyncify.handleSleep(function (WakeUp) {
+      createImageBitmap(new Blob([Bytes], { type: 'image/png' }),
+                        { colorSpaceConversion: 'none', premultiplyAlpha: 'none' })
+        .then(function (Bitmap) {
+          var Canvas = document.createElement('canvas');
+          Canvas.width = Bitmap.width;
+          Canvas.height = Bitmap.height;
+          var Context = Canvas.getContext('2d');
+          Context.drawImage(Bitmap, 0, 0);
+          var Pixels = Context.getImageData(0, 0, Canvas.width, Canvas.height).data;
+          var To = _malloc(Pixels.length);
+          if (!To) {
+            WakeUp(Fail('no memory for the picture'));
+            return;
+          }
+          HEAPU8.set(Pixels, To);
+          HEAP32[Width >> 2] = Canvas.width;
+          HEAP32[Height >> 2] = Canvas.height;
+          WakeUp(To);
+        }, function (Reason) {
+          WakeUp(Fail('the browser cannot read it (' + Reason + ')'));
+        });
+    });
+  },
+
+  // The splash screen: a box of the window's size in CSS pixels, centred,
+  // drawn in device pixels, and the queue of its keys and clicks.
+  $KvSplash: { Box: null, Events: [], OnKey: null },
+
+  kvweb_splash_show__deps: ['$KvSplash'],
+  kvweb_splash_show: function (Width, Height, Color, Rgba, PictureWidth, PictureHeight, PlaceLeft,
+                               PlaceTop, PlaceWidth, PlaceHeight, Text, Font, Size, Bold,
+                               TextColor, Alignment, Left, Top, BoxWidth, BoxHeight) {
+    var Css = function (C) { return 'rgb(' + (C & 255) + ',' + ((C >> 8) & 255) + ',' + ((C >> 16) & 255) + ')'; };
+    var Ratio = typeof devicePixelRatio === 'number' && devicePixelRatio > 0 ? devicePixelRatio : 1;
+    var Box = document.createElement('canvas');
+    Box.id = 'splash';
+    Box.style.width = Width + 'px';
+    Box.style.height = Height + 'px';
+    Box.width = Math.round(Width * Ratio);
+    Box.height = Math.round(Height * Ratio);
+    var G = Box.getContext('2d');
+    G.fillStyle = Css(Color);
+    G.fillRect(0, 0, Box.width, Box.height);
+    G.scale(Box.width / Width, Box.height / Height);
+    if (Rgba && PictureWidth > 0 && PictureHeight > 0) {
+      var Picture = document.createElement('canvas');
+      Picture.width = PictureWidth;
+      Picture.height = PictureHeight;
+      Picture.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(
+        HEAPU8.slice(Rgba, Rgba + PictureWidth * PictureHeight * 4).buffer), PictureWidth,
+        PictureHeight), 0, 0);
+      G.imageSmoothingEnabled = true;
+      G.imageSmoothingQuality = 'high';
+      G.drawImage(Picture, PlaceLeft, PlaceTop, PlaceWidth, PlaceHeight);
+    }
+    var Line = UTF8ToString(Text);
+    if (Line) {
+      G.save();
+      G.beginPath();
+      G.rect(Left, Top, BoxWidth, BoxHeight);
+      G.clip();
+      // Points at 96 pixels an inch; the browser's nearest sans-serif where
+      // the family is not installed.
+      G.font = (Bold ? 'bold ' : '') + (Size * 96 / 72) + 'px "' + UTF8ToString(Font) +
+               '", "Open Sans", "DejaVu Sans", Arial, sans-serif';
+      G.fillStyle = Css(TextColor);
+      G.textBaseline = 'top';
+      G.textAlign = ['left', 'right', 'center'][Alignment] || 'left';
+      var X = Alignment === 2 ? Left + BoxWidth / 2 : Alignment === 1 ? Left + BoxWidth : Left;
+      G.fillText(Line, X, Top);
+      G.restore();
+    }
+    KvSplash.Events = [];
+    Box.addEventListener('click', function (E) {
+      KvSplash.Events.push({ Type: 2, X: Math.floor(E.offsetX), Y: Math.floor(E.offsetY) });
+    });
+    // Every key the window sees; those a page would act on stay here.
+    KvSplash.OnKey = function (E) {
+      KvSplash.Events.push({ Type: 1, Key: E.key, Code: E.code });
+      if (!E.altKey && !E.metaKey) E.preventDefault();
+    };
+    addEventListener('keydown', KvSplash.OnKey, true);
+    document.body.appendChild(Box);
+    KvSplash.Box = Box;
+  },
+
+  kvweb_splash_event__deps: ['$KvSplash'],
+  kvweb_splash_event: function (Key, Code, Size, X, Y) {
+    var E = KvSplash.Events.shift();
+    if (!E) return 0;
+    if (E.Type === 1) {
+      stringToUTF8(E.Key || '', Key, Size);
+      stringToUTF8(E.Code || '', Code, Size);
+    } else {
+      HEAP32[X >> 2] = E.X;
+      HEAP32[Y >> 2] = E.Y;
+    }
+    return E.Type;
+  },
+
+  kvweb_splash_hide__deps: ['$KvSplash'],
+  kvweb_splash_hide: function () {
+    if (KvSplash.OnKey) removeEventListener('keydown', KvSplash.OnKey, true);
+    if (KvSplash.Box) KvSplash.Box.remove();
+    KvSplash.Box = null;
+    KvSplash.OnKey = null;
+    KvSplash.Events = [];
+  },
+
+  // The audio output: one AudioContext per open device, with a script node
+  // that pulls the device's samples, 512 at a time, on the page's thread.
+  $KvAudio: {
+    Contexts: {},
+    Next: 1,
+    // The events that count as the player using the page, which browsers
+    // wait for before a context may sound.
+    Gestures: ['keydown', 'mousedown', 'pointerdown', 'touchend', 'click'],
+  },
+
+  // The context's id, or 0 when the page has no Web Audio or not at this
+  // rate (a browser that ignores the rate asked for counts as refusing it).
+  kvweb_audio_open__deps: ['$KvAudio'],
+  kvweb_audio_open: function (Rate, Device) {
+    var Kind = typeof AudioContext !== 'undefined' ? AudioContext
+             : typeof webkitAudioContext !== 'undefined' ? webkitAudioContext : null;
+    if (!Kind) return 0;
+    var Context;
+    try {
+      Context = new Kind({ sampleRate: Rate });
+    } catch (E) {
+      return 0;
+    }
+    var Node = null;
+    try {
+      if (Context.sampleRate === Rate) Node = Context.createScriptProcessor(512, 0, 1);
+    } catch (E) {
+      Node = null;
+    }
+    if (!Node) {
+      Context.close();
+      return 0;
+    }
+    Node.onaudioprocess = function (Event) {
+      var Out = Event.outputBuffer.getChannelData(0);
+      for (var Done = 0; Done < Out.length;) {
+        var Count = Math.min(512, Out.length - Done);
+        var From = _kvweb_audio_pull(Device, Count) >> 2;
+        Out.set(HEAPF32.subarray(From, From + Count), Done);
+        Done += Count;
+      }
+    };
+    Node.connect(Context.destination);
+    // Suspended until the player first presses a key or clicks; any later
+    // gesture wakes a context the browser has stopped meanwhile.
+    var Start = function () {
+      if (Context.state !== 'running' && Context.state !== 'closed') Context.resume();
+    };
+    if (typeof addEventListener === 'function') {
+      KvAudio.Gestures.forEach(function (Type) { addEventListener(Type, Start, true); });
+    }
+    var Id = KvAudio.Next++;
+    KvAudio.Contexts[Id] = { Context: Context, Node: Node, Start: Start };
+    return Id;
+  },
+
+  // No pull comes after this returns.
+  kvweb_audio_close__deps: ['$KvAudio'],
+  kvweb_audio_close: function (Id) {
+    var Entry = KvAudio.Contexts[Id];
+    if (!Entry) return;
+    delete KvAudio.Contexts[Id];
+    if (typeof removeEventListener === 'function') {
+      KvAudio.Gestures.forEach(function (Type) { removeEventListener(Type, Entry.Start, true); });
+    }
+    Entry.Node.onaudioprocess = null;
+    Entry.Node.disconnect();
+    Entry.Context.close();
+  },
+
+  // The main window: the page's canvas (Module.canvas), laid over the
+  // viewport by the page's style. Its box in device pixels comes exactly
+  // from a ResizeObserver where the browser measures in device pixels, and
+  // otherwise from the box in CSS pixels times the pixel ratio.
+  $KvScreen: { Canvas: null, Observer: null, Width: -1, Height: -1, Context: null, Image: null },
+
+  $KvScreenCanvas__deps: ['$KvScreen'],
+  $KvScreenCanvas: function () {
+    var Canvas = typeof Module !== 'undefined' ? Module['canvas'] : null;
+    if (Canvas !== KvScreen.Canvas) {
+      if (KvScreen.Observer) KvScreen.Observer.disconnect();
+      KvScreen.Canvas = Canvas || null;
+      KvScreen.Observer = null;
+      KvScreen.Width = KvScreen.Height = -1;
+      KvScreen.Context = null;
+      KvScreen.Image = null;
+      if (Canvas && typeof ResizeObserver !== 'undefined') {
+        try {
+          var Observer = new ResizeObserver(function (Entries) {
+            var Box = Entries[Entries.length - 1].devicePixelContentBoxSize;
+            if (!Box || !Box.length) return;
+            KvScreen.Width = Box[0].inlineSize;
+            KvScreen.Height = Box[0].blockSize;
+          });
+          Observer.observe(Canvas, { box: 'device-pixel-content-box' });
+          KvScreen.Observer = Observer;
+        } catch (E) {
+          KvScreen.Observer = null;  // not measured in device pixels here
+        }
+      }
+    }
+    return KvScreen.Canvas;
+  },
+
+  kvweb_canvas_size__deps: ['$KvScreen', '$KvScreenCanvas'],
+  kvweb_canvas_size: function (Width, Height) {
+    var Canvas = KvScreenCanvas();
+    var W = 0, H = 0;
+    if (Canvas && KvScreen.Width >= 0) {
+      W = KvScreen.Width;
+      H = KvScreen.Height;
+    } else if (Canvas) {
+      var Ratio = typeof devicePixelRatio === 'number' && devicePixelRatio > 0 ? devicePixelRatio : 1;
+      W = Math.round(Canvas.clientWidth * Ratio);
+      H = Math.round(Canvas.clientHeight * Ratio);
+    }
+    HEAP32[Width >> 2] = W;
+    HEAP32[Height >> 2] = H;
+  },
+
+  // One transfer of a picture of four bytes a pixel, held in the module's
+  // memory, into the canvas, which takes its size. The page's view of the
+  // picture is kept while it stays where it is (memory that grows moves it).
+  kvweb_canvas_put__deps: ['$KvScreen', '$KvScreenCanvas'],
+  kvweb_canvas_put: function (Rgba, Width, Height) {
+    var Canvas = KvScreenCanvas();
+    if (!Canvas) return 0;
+    if (Canvas.width !== Width) Canvas.width = Width;
+    if (Canvas.height !== Height) Canvas.height = Height;
+    if (!KvScreen.Context) KvScreen.Context = Canvas.getContext('2d', { alpha: false });
+    if (!KvScreen.Context) return 0;
+    var Image = KvScreen.Image;
+    if (!Image || Image.width !== Width || Image.height !== Height ||
+        Image.data.buffer !== HEAPU8.buffer || Image.data.byteOffset !== Rgba) {
+      Image = KvScreen.Image =
+          new ImageData(new Uint8ClampedArray(HEAPU8.buffer, Rgba, Width * Height * 4), Width, Height);
+    }
+    KvScreen.Context.putImageData(Image, 0, 0);
+    return 1;
   },
 });

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "platform/web/uWebMainWindow.h"
+
 extern "C" {
 // library_kvweb.js
 int kvweb_page_focused();
@@ -39,18 +41,32 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* AEvent, void* A
 
 }  // namespace
 
-TWebHost::TWebHost() {
+TWebHost::TWebHost() = default;
+
+TWebHost::~TWebHost() { StopListening(); }
+
+void TWebHost::StartListening() {
+  if (FListening) return;
+  FListening = true;
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnBlur);
   emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
 }
 
-TWebHost::~TWebHost() {
+void TWebHost::StopListening() {
+  FKeys.ReleaseAll();
+  if (!FListening) return;
+  FListening = false;
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
   emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+}
+
+void TWebHost::Close() {
+  FCloseRequested = true;
+  if (FWindow != nullptr) FWindow->Close();
 }
 
 bool TWebHost::QueryPerformanceCounter(std::int64_t& ACount) {

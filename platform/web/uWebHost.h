@@ -6,6 +6,9 @@
 
 #include "platform/uHost.h"
 #include "platform/web/uWebKeys.h"
+#include "platform/web/uWebWaveOut.h"
+
+class TWebMainWindow;
 
 class TWebHost : public THost {
  public:
@@ -24,12 +27,24 @@ class TWebHost : public THost {
   // The page has the focus and is visible: a hidden or unfocused tab reads
   // as released keys.
   bool Focused() override;
-  void Close() override { FCloseRequested = true; }
+  // Closes the main window, as its close button would.
+  void Close() override;
+  // The page's Web Audio; the client finds out on opening whether it has any.
+  TWaveOut* WaveOut() override { return &FWaveOut; }
 
   bool CloseRequested() const { return FCloseRequested; }
+  void SetMainWindow(TWebMainWindow* AWindow) { FWindow = AWindow; }
+  // The keys are the game's from here on: the page's events fill the
+  // state, and the game's keys are kept from the page.
+  void StartListening();
+  // The game is over: the page has its keys back, every one reads as up.
+  void StopListening();
   TWebKeys& Keys() { return FKeys; }
 
  private:
   TWebKeys FKeys;
+  TWebWaveOut FWaveOut;
+  TWebMainWindow* FWindow = nullptr;
+  bool FListening = false;
   bool FCloseRequested = false;
 };

@@ -1,0 +1,61 @@
+// uWebMainWindow -- the game's main window on a page: the page's canvas,
+// which the page lays over its whole viewport. The client area is that box
+// in device pixels, so a frame put into it pixel for pixel stays sharp on a
+// screen of any pixel density. The page has no window frame: the caption is
+// the page's title, the icon its favicon, and the size is the viewport's.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/uMainWindow.h"
+
+class TWebMainWindow : public TMainWindow {
+ public:
+  TWebMainWindow() = default;
+  TWebMainWindow(const TWebMainWindow&) = delete;
+  TWebMainWindow& operator=(const TWebMainWindow&) = delete;
+
+  // Shows the canvas, which the page keeps hidden until then, and gives it
+  // the keyboard.
+  void Show() override;
+  void SetCaption(std::string_view ACaption) override;
+  std::string Caption() const override { return FCaption; }
+  void SetIcon(const TIcon& AIcon) override;
+  void SetColor(TColor AColor) override { FColor = AColor; }
+  // Where and how large the window is, is the page's to say.
+  void SetPosition(TPosition) override {}
+  void SetClientSize(int, int) override {}
+
+  // The canvas's box in device pixels, as the page last laid it out; 0 by 0
+  // when the page has no canvas or has hidden it.
+  int ClientWidth() const override;
+  int ClientHeight() const override;
+  bool Focused() const override;
+  // OnClose runs when the application's loop next turns.
+  void Close() override { FClosing = true; }
+
+  // Copies the top left AWidth by AHeight pixels of ASource into the canvas,
+  // which takes that size, in one transfer. False when the page has no
+  // canvas to draw on, or ASource is smaller than that.
+  bool BitBlt(const TBitmap& ASource, int AWidth, int AHeight) override;
+
+  // From the application's loop, between frames: a close asked for, and
+  // OnResize when the client size has changed since the last turn.
+  bool TakeClose();
+  void CheckSize();
+
+ private:
+  std::string FCaption;
+  TColor FColor = 0x00000000;
+  bool FClosing = false;
+  int FLastWidth = -1, FLastHeight = -1;
+  // The picture as the page takes it: four bytes a pixel, red, green,
+  // blue, opaque. Re-sized only when the size changes.
+  std::vector<std::uint8_t> FRgba;
+};
+
+// ASource's top left AWidth by AHeight pixels, four bytes a pixel as the
+// page takes them, into AOut (re-sized only when the size changes).
+void ToRgba(const TBitmap& ASource, int AWidth, int AHeight, std::vector<std::uint8_t>& AOut);

@@ -1,0 +1,567 @@
+// The page in headless Chromium, Debian's own browser driven over its
+// DevTools protocol with puppeteer-core (no browser of its own is fetched),
+// played with real key events and checked from the canvas's pixels:
+//   - the splash screen: its size and place, the built-in picture, the line
+//     of text in its colour, other keys leaving it, and what closes it:
+//     Space, Enter, Escape, a click, or its timer after three seconds;
+//   - the title screen in the canvas, against the golden frames;
+//   - the keys the game reads stay in the page, other keys do not;
+//   - Enter starts a game, holding Left walks into a room;
+//   - wide, tall and doubled viewports: black bars, the frame in between,
+//     whole pixels doubled;
+//   - the audio graph at 22050 Hz, silent on the title, sounding once a game
+//     starts;
+//   - Escape: no more frames, the sound closed, the page's closing line;
+//   - on a screen of twice the pixel density: the canvas in device pixels,
+//     shown pixel for pixel, and the sound waiting for the first key.
+//
+//   node e2e_page.js SITE_DIR SOURCE_DIR OUT_DIR
+//
+// Screenshots of each step are left in OUT_DIR. The browser is `chromium`
+// on the PATH, or the one KV_CHROMIUM names.
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const { execFileSync } = require('child_process');
+
+const [siteDir, sourceDir, outDir] = process.argv.slice(2);
+if (!outDir) {
+  console.error('usage: node e2e_page.js SITE_DIR SOURCE_DIR OUT_DIR');
+  process.exit(2);
+}
+
+let puppeteer;
+try {
+  puppeteer = require('puppeteer-core');
+} catch (e) {
+  console.error('puppeteer-core is not installed: npm ci --prefix ' + __dirname +
+                ' (./dev.sh web-test does it)');
+  process.exit(2);
+}
+const { serve } = require(path.join(sourceDir, 'tools', 'kvserve', 'kvserve.js'));
+
+function findChromium() {
+  if (process.env.KV_CHROMIUM) return process.env.KV_CHROMIUM;
+  try {
+    return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+  } catch (e) {
+    return '';
+  }
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+let passed = 0;
+let failed = 0;
+function check(name, ok, detail) {
+  if (ok) {
+    ++passed;
+    console.log('ok      ' + name);
+  } else {
+    ++failed;
+    console.log('FAILED  ' + name + (detail === undefined ? '' : ': ' + detail));
+  }
+}
+
+// Polls AProbe (an async function) until it returns true or ATimeout ms have
+// passed; returns its last answer. The wait is for an event, not a time.
+async function until(probe, timeout = 5000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const answer = await probe();
+    if (answer === true || Date.now() > end) return answer;
+    await sleep(50);
+  }
+}
+
+function launchArgs(extra) {
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
+                '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                ...extra];
+  // Chromium refuses to start as root inside its sandbox.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return args;
+}
+
+// Installed in the page before its own scripts: counts of animation frames,
+// a tap behind every node that feeds a context's speakers (the samples
+// that reach them), and every key going down with whether the page's
+// default was kept from it.
+function instrument() {
+  const probe = (window.__kv = { frames: 0, keys: [], contexts: [], taps: [] });
+  const raf = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => raf((time) => { ++probe.frames; callback(time); });
+  window.addEventListener('keydown', (e) => probe.keys.push([e.key, e.defaultPrevented]));
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    const result = connect.call(this, target, ...rest);
+    if (target instanceof AudioDestinationNode && !this.__kvTap) {
+      const context = this.context;
+      const tap = context.createScriptProcessor(512, 1, 1);
+      tap.__kvTap = true;
+      const seen = { context, samples: 0, nonZero: 0, peak: 0 };
+      tap.onaudioprocess = (event) => {
+        const input = event.inputBuffer.getChannelData(0);
+        for (let i = 0; i < input.length; ++i) {
+          if (input[i] !== 0) ++seen.nonZero;
+          seen.peak = Math.max(seen.peak, Math.abs(input[i]));
+        }
+        seen.samples += input.length;
+        event.outputBuffer.getChannelData(0).fill(0);
+      };
+      connect.call(this, tap);
+      connect.call(tap, context.destination);
+      probe.contexts.push(context);
+      probe.taps.push(seen);
+    }
+    return result;
+  };
+}
+
+async function audio(page) {
+  return page.evaluate(() => {
+    const t = window.__kv.taps[0];
+    const c = window.__kv.contexts[0];
+    return t ? { rate: c.sampleRate, state: c.state, samples: t.samples, nonZero: t.nonZero,
+                 peak: t.peak, count: window.__kv.contexts.length }
+             : { count: 0 };
+  });
+}
+
+async function canvasSize(page) {
+  return page.evaluate(() => ({
+    width: Module.canvas.width, height: Module.canvas.height,
+    cssWidth: Module.canvas.clientWidth, cssHeight: Module.canvas.clientHeight,
+    ratio: devicePixelRatio,
+  }));
+}
+
+// Pixels of rows AY0..AY1-1 of the canvas that differ from the same rows of
+// the golden frame ANAME (at scale 1: the canvas must be 1024 by 768).
+async function differsFromGolden(page, name, y0, y1) {
+  const png = fs.readFileSync(path.join(sourceDir, 'tests', 'golden', name + '.png'));
+  return page.evaluate(async (b64, name, y0, y1) => {
+    const golden = (window.__kvGolden = window.__kvGolden || {});
+    if (!golden[name]) {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + b64;
+      await image.decode();
+      const c = document.createElement('canvas');
+      c.width = image.width;
+      c.height = image.height;
+      const g = c.getContext('2d');
+      g.drawImage(image, 0, 0);
+      golden[name] = g.getImageData(0, 0, c.width, c.height);
+    }
+    const want = golden[name];
+    if (Module.canvas.width !== want.width || Module.canvas.height !== want.height) return -1;
+    const got = Module.canvas.getContext('2d').getImageData(0, 0, want.width, want.height).data;
+    let differ = 0;
+    for (let i = y0 * want.width * 4; i < y1 * want.width * 4; i += 4) {
+      if (got[i] !== want.data[i] || got[i + 1] !== want.data[i + 1] ||
+          got[i + 2] !== want.data[i + 2]) {
+        ++differ;
+      }
+    }
+    return differ;
+  }, png.toString('base64'), name, y0, y1);
+}
+
+// What the canvas shows around the frame's place R: lit pixels outside it
+// (the bars must be black), the share of lit pixels inside it, and blocks of
+// 2 by 2 inside it that are not one colour.
+async function bars(page, r) {
+  return page.evaluate((r) => {
+    const c = Module.canvas;
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let litOutside = 0, litInside = 0, split = 0;
+    const at = (x, y) => (y * c.width + x) * 4;
+    const lit = (i) => d[i] !== 0 || d[i + 1] !== 0 || d[i + 2] !== 0;
+    const same = (i, j) => d[i] === d[j] && d[i + 1] === d[j + 1] && d[i + 2] === d[j + 2];
+    for (let y = 0; y < c.height; ++y) {
+      for (let x = 0; x < c.width; ++x) {
+        const inside = x >= r[0] && x < r[2] && y >= r[1] && y < r[3];
+        if (lit(at(x, y))) inside ? ++litInside : ++litOutside;
+      }
+    }
+    for (let y = r[1]; y + 1 < r[3]; y += 2) {
+      for (let x = r[0]; x + 1 < r[2]; x += 2) {
+        const i = at(x, y);
+        if (!same(i, at(x + 1, y)) || !same(i, at(x, y + 1)) || !same(i, at(x + 1, y + 1))) ++split;
+      }
+    }
+    return { width: c.width, height: c.height, litOutside,
+             litInside: litInside / ((r[2] - r[0]) * (r[3] - r[1])), split };
+  }, r);
+}
+
+// The splash screen as shown: its box on the page, the pixels of the line
+// of text (in its colour, looked for in the dark band at the bottom), and
+// how far the picture's blocks are from the built-in picture's, scaled.
+async function splash(page) {
+  const png = fs.readFileSync(path.join(sourceDir, 'assets', 'splash.png'));
+  return page.evaluate(async (b64) => {
+    const box = document.getElementById('splash');
+    if (!box) return null;
+    const r = box.getBoundingClientRect();
+    const scale = box.width / r.width;
+    const shown = box.getContext('2d').getImageData(0, 0, box.width, box.height).data;
+    const at = (x, y) => (Math.floor(y * scale) * box.width + Math.floor(x * scale)) * 4;
+    let count = 0, minX = 1e9, maxX = -1, minY = 1e9, maxY = -1;
+    for (let y = 460; y < 540; ++y) {
+      for (let x = 0; x < 960; ++x) {
+        const i = at(x, y);
+        if (Math.abs(shown[i] - 0x5a) > 30 || Math.abs(shown[i + 1] - 0xf5) > 30 ||
+            Math.abs(shown[i + 2] - 0xff) > 30) continue;
+        ++count;
+        minX = Math.min(minX, x), maxX = Math.max(maxX, x);
+        minY = Math.min(minY, y), maxY = Math.max(maxY, y);
+      }
+    }
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + b64;
+    await image.decode();
+    const c = document.createElement('canvas');
+    c.width = 960;
+    c.height = 540;
+    const g = c.getContext('2d');
+    g.imageSmoothingQuality = 'high';
+    g.drawImage(image, 0, 0, 960, 540);
+    const want = g.getImageData(0, 0, 960, 540).data;
+    const average = (d, w, s, x0, y0, x1, y1) => {
+      const sum = [0, 0, 0];
+      for (let y = y0; y < y1; ++y) {
+        for (let x = x0; x < x1; ++x) {
+          const i = (Math.floor(y * s) * w + Math.floor(x * s)) * 4;
+          sum[0] += d[i], sum[1] += d[i + 1], sum[2] += d[i + 2];
+        }
+      }
+      return sum.map((v) => v / ((x1 - x0) * (y1 - y0)));
+    };
+    let picture = 0;
+    for (const [x0, y0, x1, y1] of [[0, 0, 960, 480], [0, 0, 60, 60], [900, 0, 960, 60],
+                                    [400, 100, 560, 300]]) {
+      const a = average(shown, box.width, scale, x0, y0, x1, y1);
+      const b = average(want, 960, 1, x0, y0, x1, y1);
+      picture = Math.max(picture, ...a.map((v, i) => Math.abs(v - b[i])));
+    }
+    return { left: r.left, top: r.top, width: r.width, height: r.height, count, minX, maxX, minY,
+             maxY, picture, gameShown: !Module.canvas.hidden, title: document.title };
+  }, png.toString('base64'));
+}
+
+async function splashGone(page, timeout) {
+  return until(() => page.evaluate(() => !document.getElementById('splash') &&
+                                         !Module.canvas.hidden), timeout);
+}
+
+async function hold(page, key, ms = 150) {
+  await page.keyboard.down(key);
+  await sleep(ms);
+  await page.keyboard.up(key);
+}
+
+async function shot(page, name) {
+  await page.screenshot({ path: path.join(outDir, name + '.png') });
+}
+
+// A game from the title to Escape, at one CSS pixel to a device pixel.
+async function playAGame(browser, url) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.evaluateOnNewDocument(instrument);
+  await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 1 });
+  await page.goto(url);
+
+  // The splash screen first, with the game's window not there yet.
+  const seen = await until(async () => (await splash(page)) !== null, 5000);
+  check('the splash screen comes first', seen === true);
+  const sp = await splash(page);
+  if (sp) {
+    check('the splash screen is 960 by 540, centred', sp.width === 960 && sp.height === 540 &&
+          sp.left === (1024 - 960) / 2 && sp.top === (768 - 540) / 2, JSON.stringify(sp));
+    check('the game window waits for the splash screen', !sp.gameShown, JSON.stringify(sp));
+    check('the splash screen shows the built-in picture', sp.picture < 6, JSON.stringify(sp));
+    check('its line of text in 0x00FFF55A inside the label, centred', sp.count > 300 &&
+          sp.minY >= 489 && sp.maxY < 489 + 36 && sp.minX >= 20 && sp.maxX < 940 &&
+          Math.abs((sp.minX + sp.maxX) / 2 - 480) <= 6 && sp.maxX - sp.minX > 120 &&
+          sp.maxX - sp.minX < 400, JSON.stringify(sp));
+  }
+  await shot(page, '0-splash');
+  for (const key of ['a', 'Tab', 'ArrowLeft', 'x']) await hold(page, key, 60);
+  check('other keys leave the splash screen', (await splash(page)) !== null);
+  await hold(page, ' ', 100);
+  check('Space closes it and the game window appears', (await splashGone(page, 2000)) === true);
+  check('the window has the title and version as its caption',
+        (await page.evaluate(() => document.title)) === 'KORVANDEL (v0.4.3)',
+        await page.evaluate(() => document.title));
+  await page.evaluate(() => { window.__kv.keys = []; });
+
+  // The title: its lines against the golden title frame, the figure, the
+  // blinking prompt and the breathing credit line left out.
+  const titleDiffers = async () => (await differsFromGolden(page, 'title', 0, 330)) +
+                                   (await differsFromGolden(page, 'title', 620, 690));
+  const title = await until(async () => (await titleDiffers()) === 0);
+  check('the canvas shows the title screen', title === true,
+        `${await titleDiffers()} pixels differ`);
+  await shot(page, '1-title');
+
+  let sound = await until(async () => (await audio(page)).samples >= 22050, 5000);
+  let a = await audio(page);
+  check('one audio context, at 22050 Hz, running', a.count === 1 && a.rate === 22050 &&
+        a.state === 'running', JSON.stringify(a));
+  check('the audio graph is pulled at its rate', sound === true, JSON.stringify(a));
+  check('the title is silent', a.nonZero === 0, JSON.stringify(a));
+
+  // Keys the game reads stay in the page; the focus stays on the canvas.
+  for (const key of ['ArrowUp', 'ArrowDown', 'Tab', 'x']) await hold(page, key, 60);
+  const keys = await page.evaluate(() => ({ keys: window.__kv.keys,
+                                            focused: document.activeElement === Module.canvas,
+                                            scrolled: window.scrollX + window.scrollY }));
+  const prevented = Object.fromEntries(keys.keys.map(([k, p]) => [k, p]));
+  check('arrows and Tab are kept from the page', prevented.ArrowUp === true &&
+        prevented.ArrowDown === true && prevented.Tab === true, JSON.stringify(keys.keys));
+  check('a key the game does not read is left to the page', prevented.x === false,
+        JSON.stringify(keys.keys));
+  check('the focus stays on the canvas and nothing scrolls', keys.focused && keys.scrolled === 0,
+        JSON.stringify(keys));
+
+  // Enter starts a game: the corridor's help line, and the greeting heard.
+  const before = (await audio(page)).nonZero;
+  await hold(page, 'Enter');
+  const corridor = await until(async () =>
+    (await differsFromGolden(page, 'corridor', 700, 750)) === 0, 3000);
+  check('Enter starts a game', corridor === true,
+        `${await differsFromGolden(page, 'corridor', 700, 750)} pixels of the help line differ`);
+  await shot(page, '2-corridor');
+  sound = await until(async () => (await audio(page)).nonZero > before, 3000);
+  a = await audio(page);
+  check('the speakers get sound once the game starts', sound === true && a.peak > 0.01,
+        JSON.stringify(a));
+
+  // Holding Left walks out of the lift car and through the left door.
+  await page.keyboard.down('ArrowLeft');
+  const room = await until(async () =>
+    (await differsFromGolden(page, 'room', 700, 750)) === 0, 4000);
+  await page.keyboard.up('ArrowLeft');
+  check('holding Left walks into a room', room === true,
+        `${await differsFromGolden(page, 'room', 700, 750)} pixels of the help line differ`);
+  await hold(page, ' ', 60);
+  const played = await page.evaluate(() => window.__kv.keys);
+  const kept = (key) => played.some(([k, p]) => k === key && p === true) &&
+                        !played.some(([k, p]) => k === key && p === false);
+  check('Left and Space are kept from the page', kept('ArrowLeft') && kept(' '),
+        JSON.stringify(played.slice(-8)));
+  await shot(page, '3-room');
+
+  // The frame rate while playing, for the record.
+  const f0 = await page.evaluate(() => [window.__kv.frames, performance.now()]);
+  await sleep(1000);
+  const f1 = await page.evaluate(() => [window.__kv.frames, performance.now()]);
+  console.log(`frames per second in a room at 1024x768: ${
+    ((f1[0] - f0[0]) * 1000 / (f1[1] - f0[1])).toFixed(1)}`);
+
+  // Other viewports: the frame in its place, black all around it.
+  const shapes = [
+    ['4-wide', 2048, 768, [512, 0, 1536, 768]],
+    ['5-tall', 1024, 1536, [0, 384, 1024, 1152]],
+    ['6-double', 2048, 1536, [0, 0, 2048, 1536]],
+  ];
+  for (const [name, w, h, r] of shapes) {
+    await page.setViewport({ width: w, height: h, deviceScaleFactor: 1 });
+    const sized = await until(async () => {
+      const s = await canvasSize(page);
+      return s.width === w && s.height === h;
+    }, 3000);
+    await sleep(100);  // a frame or two at the new size
+    const b = await bars(page, r);
+    check(`${name}: the canvas fills the viewport`, sized === true, JSON.stringify(b));
+    check(`${name}: black bars around the frame`, b.litOutside === 0, JSON.stringify(b));
+    check(`${name}: the frame between them`, b.litInside > 0.05, JSON.stringify(b));
+    if (name === '6-double') {
+      check('at scale 2 every pixel of the frame is a block of 2 by 2', b.split === 0,
+            JSON.stringify(b));
+    }
+    await shot(page, name);
+  }
+
+  // Escape: the loop and the sound stop, and the page says so.
+  await hold(page, 'Escape');
+  const ended = await until(() => page.evaluate(() => {
+    const line = document.getElementById('ended');
+    return !line.hidden && Module.canvas.hidden;
+  }), 3000);
+  const line = await page.evaluate(() => document.getElementById('ended').textContent);
+  check('Escape shows the closing line in place of the game', ended === true, line);
+  check('the line says the game has ended and how to start again',
+        /ended/i.test(line) && /reload/i.test(line) && !line.includes('\n'), line);
+  const stopped0 = await page.evaluate(() => window.__kv.frames);
+  await sleep(300);
+  const stopped1 = await page.evaluate(() => window.__kv.frames);
+  check('no more frames after Escape', stopped1 === stopped0, `${stopped1 - stopped0} frames`);
+  a = await audio(page);
+  check('the sound is closed', a.state === 'closed', JSON.stringify(a));
+  const n = (await page.evaluate(() => window.__kv.keys.length));
+  await hold(page, 'Tab', 60);
+  const tabAfter = await page.evaluate((n) => window.__kv.keys.slice(n), n);
+  check('the page has its keys back', tabAfter.length === 1 && tabAfter[0][1] === false,
+        JSON.stringify(tabAfter));
+  await shot(page, '7-ended');
+  check('no script errors on the page', errors.length === 0, errors.join('; '));
+  await page.close();
+}
+
+// Enter, Escape and a click close the splash screen too; the key that
+// closed it is not seen by the game.
+async function otherClosers(browser, url) {
+  for (const closer of ['Enter', 'Escape', 'click']) {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(instrument);
+    await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 1 });
+    await page.goto(url);
+    await until(async () => (await splash(page)) !== null, 5000);
+    const shownAt = Date.now();
+    if (closer === 'click') {
+      await page.mouse.click(300, 200);
+    } else {
+      await hold(page, closer, 100);
+    }
+    const gone = await splashGone(page, 2000);
+    check(`${closer} closes the splash screen before its time`,
+          gone === true && Date.now() - shownAt < 2500);
+    await sleep(300);
+    const state = await page.evaluate(() => ({
+      ended: !document.getElementById('ended').hidden, frames: window.__kv.frames,
+    }));
+    check(`after ${closer} on the splash screen the game runs`, !state.ended && state.frames > 5,
+          JSON.stringify(state));
+    await page.close();
+  }
+}
+
+// A screen of twice the pixel density, and a browser that keeps a page
+// quiet until it is used.
+async function denseScreen(url) {
+  const browser = await puppeteer.launch({
+    executablePath: chromium, headless: true, defaultViewport: null,
+    args: launchArgs(['--force-device-scale-factor=2', '--window-size=800,600']),
+  });
+  try {
+    const page = (await browser.pages())[0];
+    await page.evaluateOnNewDocument(instrument);
+    // puppeteer's own evaluation counts as a gesture of the player's: the
+    // sound is looked at without one until the key has been pressed.
+    const cdp = await page.createCDPSession();
+    const quietly = async (f) => (await cdp.send('Runtime.evaluate', {
+      expression: `(${f})()`, returnByValue: true, userGesture: false,
+    })).result.value;
+    const sound = () => quietly(() => {
+      const c = window.__kv.contexts[0];
+      return c ? c.state : 'none';
+    });
+    await page.goto(url);
+    // Nothing pressed: the splash screen closes on its own after its three
+    // seconds, and only then the game's sound is made.
+    await until(async () => (await quietly(() => !!document.getElementById('splash'))) === true,
+                5000);
+    const shownAt = Date.now();
+    await sleep(1500);
+    check('the splash screen stays up by itself for a while',
+          (await quietly(() => !!document.getElementById('splash'))) === true);
+    const closed = await until(async () =>
+      (await quietly(() => !document.getElementById('splash'))) === true, 5000);
+    const after = Date.now() - shownAt;
+    check('its timer closes it after three seconds', closed === true && after >= 2800 &&
+          after < 4500, `${after} ms`);
+    await until(async () => (await quietly(() => window.__kv.frames > 10)) === true, 5000);
+    await sleep(300);
+    const waiting = await sound();
+    check('before any key the sound waits', waiting === 'suspended', waiting);
+    await hold(page, 'x', 60);
+    const started = await until(async () => (await sound()) === 'running', 3000);
+    check('the first key starts the sound', started === true, await sound());
+
+    const sized = await until(async () => {
+      const s = await canvasSize(page);
+      return s.cssWidth > 0 && s.width === 2 * s.cssWidth && s.height === 2 * s.cssHeight;
+    }, 5000);
+    const s = await canvasSize(page);
+    check('the canvas is in device pixels', sized === true, JSON.stringify(s));
+
+    // What the screen shows is the canvas, pixel for pixel.
+    const png = await page.screenshot({ encoding: 'base64' });
+    fs.writeFileSync(path.join(outDir, '8-dense.png'), Buffer.from(png, 'base64'));
+    const exact = await page.evaluate(async (b64) => {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + b64;
+      await image.decode();
+      const c = document.createElement('canvas');
+      c.width = image.width;
+      c.height = image.height;
+      const g = c.getContext('2d');
+      g.drawImage(image, 0, 0);
+      const shown = g.getImageData(0, 0, c.width, c.height).data;
+      const mine = Module.canvas.getContext('2d').getImageData(0, 0, Module.canvas.width,
+                                                               Module.canvas.height).data;
+      if (c.width !== Module.canvas.width || c.height !== Module.canvas.height) {
+        return `screenshot ${c.width}x${c.height}`;
+      }
+      // Rows of the title's figure, blinking prompt and breathing credit line
+      // may have moved on between the two readings: only the rest is compared.
+      const W = c.width, H = c.height;
+      const scale = Math.min(W / 1024, H / 768);
+      const even = (x) => (Math.abs(x % 1) === 0.5 ? 2 * Math.round(x / 2) : Math.round(x));
+      const top = even((H - 768 * scale) / 2), bottom = even((H + 768 * scale) / 2);
+      let differ = 0, compared = 0;
+      for (let y = 0; y < H; ++y) {
+        const row = Math.floor(((2 * (y - top) + 1) * 768) / (2 * (bottom - top)));
+        if (y >= top && y < bottom && ((row >= 330 && row < 620) || row >= 690)) continue;
+        ++compared;
+        for (let i = y * W * 4; i < (y + 1) * W * 4; i += 4) {
+          if (mine[i] !== shown[i] || mine[i + 1] !== shown[i + 1] ||
+              mine[i + 2] !== shown[i + 2]) {
+            ++differ;
+          }
+        }
+      }
+      return compared > H / 2 ? differ : `only ${compared} rows compared`;
+    }, png);
+    check('the screen shows the canvas pixel for pixel', exact === 0, exact);
+  } finally {
+    await browser.close();
+  }
+}
+
+const chromium = findChromium();
+if (!chromium) {
+  console.error('no chromium on the PATH (./dev.sh web-test installs it), nor KV_CHROMIUM');
+  process.exit(2);
+}
+
+(async () => {
+  fs.mkdirSync(outDir, { recursive: true });
+  const server = await serve(siteDir, 0);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  try {
+    const browser = await puppeteer.launch({
+      executablePath: chromium, headless: true,
+      args: launchArgs(['--autoplay-policy=no-user-gesture-required']),
+    });
+    try {
+      await playAGame(browser, url);
+      await otherClosers(browser, url);
+    } finally {
+      await browser.close();
+    }
+    await denseScreen(url);
+  } finally {
+    server.close();
+  }
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exit(failed === 0 ? 0 : 1);
+})().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

@@ -1,0 +1,160 @@
+// The main window on a page, run under Node against a stand-in canvas
+// (installed by the test as the module's canvas, as the page has it): the
+// client area in device pixels, the transfer of a picture into the canvas
+// pixel for pixel, a resize seen between frames, and a close asked for.
+#include <emscripten/emscripten.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/web/uWebMainWindow.h"
+
+// clang-format off
+// A canvas whose box is AWidth by AHeight CSS pixels at the pixel ratio
+// ARatio; with AObserved, the page's ResizeObserver measures it in device
+// pixels as AObservedWidth by AObservedHeight. Without a canvas: none.
+EM_JS(void, FakeCanvas, (int AHave, double AWidth, double AHeight, double ARatio, int AObserved,
+                         int AObservedWidth, int AObservedHeight), {
+  globalThis.devicePixelRatio = ARatio;
+  globalThis.ImageData = function (Data, W, H) { this.data = Data; this.width = W; this.height = H; };
+  if (AObserved) {
+    globalThis.ResizeObserver = function (Callback) { this.Callback = Callback; };
+    ResizeObserver.prototype.observe = function (Target, Options) {
+      if (Options.box !== 'device-pixel-content-box') throw new TypeError('box');
+      this.Callback([{ devicePixelContentBoxSize: [{ inlineSize: AObservedWidth,
+                                                     blockSize: AObservedHeight }] }]);
+    };
+    ResizeObserver.prototype.disconnect = function () {};
+  } else {
+    delete globalThis.ResizeObserver;
+  }
+  if (!AHave) { Module['canvas'] = null; return; }
+  var Canvas = { clientWidth: AWidth, clientHeight: AHeight, width: 300, height: 150, Puts: [],
+                 Contexts: 0 };
+  Canvas.getContext = function (Kind) {
+    if (Kind !== '2d') return null;
+    ++Canvas.Contexts;
+    return { putImageData: function (Image, X, Y) {
+      Canvas.Puts.push({ X: X, Y: Y, W: Image.width, H: Image.height,
+                         Data: new Uint8Array(Image.data),
+                         CanvasW: Canvas.width, CanvasH: Canvas.height });
+    } };
+  };
+  Module['canvas'] = Canvas;
+});
+
+// The canvas as the last transfer left it: puts so far, the canvas size,
+// and the picture put, four bytes a pixel, copied to AOut (up to ASize).
+EM_JS(int, FakePuts, (), { return Module['canvas'].Puts.length; });
+EM_JS(int, FakeLastPut, (int AWhat), {
+  var P = Module['canvas'].Puts[Module['canvas'].Puts.length - 1];
+  return [P.X, P.Y, P.W, P.H, P.CanvasW, P.CanvasH][AWhat];
+});
+EM_JS(void, FakeLastPicture, (std::uint8_t* AOut, int ASize), {
+  var P = Module['canvas'].Puts[Module['canvas'].Puts.length - 1];
+  HEAPU8.set(P.Data.subarray(0, ASize), AOut);
+});
+// clang-format on
+
+namespace {
+
+// A colour no other pixel of a picture up to 1024 by 768 has.
+TColor Unique(int AX, int AY) { return static_cast<TColor>(AX | (AY << 10)); }
+
+void Paint(TBitmap& ABitmap) {
+  for (int Y = 0; Y < ABitmap.Height(); ++Y)
+    for (int X = 0; X < ABitmap.Width(); ++X) ABitmap.Canvas().SetPixel(X, Y, Unique(X, Y));
+}
+
+TEST(WebMainWindow, TheClientAreaIsTheCanvassBoxInDevicePixels) {
+  const struct {
+    const char* Page;
+    bool Have;
+    double Width, Height, Ratio;
+    bool Observed;
+    int ObservedWidth, ObservedHeight;
+    int WantWidth, WantHeight;
+  } Cases[] = {
+      {"one to one", true, 1024, 768, 1, false, 0, 0, 1024, 768},
+      {"a dense screen", true, 1024, 768, 2, false, 0, 0, 2048, 1536},
+      {"a fractional ratio", true, 1001, 701, 1.5, false, 0, 0, 1502, 1052},
+      {"measured by the page in device pixels", true, 1001, 701, 1.5, true, 1501, 1051, 1501, 1051},
+      {"a hidden canvas", true, 0, 0, 2, false, 0, 0, 0, 0},
+      {"no canvas", false, 0, 0, 1, false, 0, 0, 0, 0},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Page);
+    FakeCanvas(C.Have, C.Width, C.Height, C.Ratio, C.Observed, C.ObservedWidth, C.ObservedHeight);
+    TWebMainWindow Window;
+    EXPECT_EQ(Window.ClientWidth(), C.WantWidth);
+    EXPECT_EQ(Window.ClientHeight(), C.WantHeight);
+  }
+}
+
+TEST(WebMainWindow, ATransferPutsThePicturePixelForPixelAndTheCanvasTakesItsSize) {
+  FakeCanvas(1, 800, 600, 1, 0, 0, 0);
+  TWebMainWindow Window;
+  TBitmap Picture(11, 5);
+  Paint(Picture);
+  // Widths around the four pixels done at a time, and a part of the picture.
+  const struct { int Width, Height; } Sizes[] = {{11, 5}, {8, 5}, {7, 3}, {1, 1}, {4, 2}, {11, 5}};
+  int Puts = 0;
+  for (const auto& S : Sizes) {
+    SCOPED_TRACE(std::to_string(S.Width) + "x" + std::to_string(S.Height));
+    ASSERT_TRUE(Window.BitBlt(Picture, S.Width, S.Height));
+    ASSERT_EQ(FakePuts(), ++Puts);
+    EXPECT_EQ(FakeLastPut(0), 0);
+    EXPECT_EQ(FakeLastPut(1), 0);
+    EXPECT_EQ(FakeLastPut(2), S.Width);
+    EXPECT_EQ(FakeLastPut(3), S.Height);
+    EXPECT_EQ(FakeLastPut(4), S.Width);
+    EXPECT_EQ(FakeLastPut(5), S.Height);
+    std::vector<std::uint8_t> Got(4 * static_cast<std::size_t>(S.Width * S.Height));
+    FakeLastPicture(Got.data(), static_cast<int>(Got.size()));
+    for (int Y = 0; Y < S.Height; ++Y) {
+      for (int X = 0; X < S.Width; ++X) {
+        const TColor C = Picture.Pixel(X, Y);
+        const std::uint8_t* P = &Got[4 * static_cast<std::size_t>(Y * S.Width + X)];
+        const std::uint8_t Want[4] = {static_cast<std::uint8_t>(C & 0xFF),
+                                      static_cast<std::uint8_t>((C >> 8) & 0xFF),
+                                      static_cast<std::uint8_t>((C >> 16) & 0xFF), 0xFF};
+        ASSERT_TRUE(std::equal(Want, Want + 4, P)) << X << "," << Y;
+      }
+    }
+  }
+  // More than the picture has, or nothing: no transfer.
+  EXPECT_FALSE(Window.BitBlt(Picture, 12, 5));
+  EXPECT_FALSE(Window.BitBlt(Picture, 11, 6));
+  EXPECT_FALSE(Window.BitBlt(Picture, 0, 5));
+  EXPECT_EQ(FakePuts(), Puts);
+
+  FakeCanvas(0, 0, 0, 1, 0, 0, 0);
+  EXPECT_FALSE(Window.BitBlt(Picture, 11, 5)) << "a page with no canvas took the picture";
+}
+
+TEST(WebMainWindow, AResizeIsSeenOnceBetweenFramesAndACloseWaitsForTheLoop) {
+  FakeCanvas(1, 800, 600, 1, 0, 0, 0);
+  TWebMainWindow Window;
+  int Resizes = 0, Closes = 0;
+  Window.OnResize = [&] { ++Resizes; };
+  Window.OnClose = [&] { ++Closes; };
+  Window.CheckSize();  // the first look only learns the size
+  Window.CheckSize();
+  EXPECT_EQ(Resizes, 0);
+  FakeCanvas(1, 1000, 600, 1, 0, 0, 0);
+  Window.CheckSize();
+  Window.CheckSize();
+  EXPECT_EQ(Resizes, 1);
+  FakeCanvas(1, 1000, 600, 2, 0, 0, 0);  // the same box on a denser screen
+  Window.CheckSize();
+  EXPECT_EQ(Resizes, 2);
+
+  EXPECT_FALSE(Window.TakeClose());
+  Window.Close();
+  EXPECT_EQ(Closes, 0) << "closed inside the call";
+  EXPECT_TRUE(Window.TakeClose());
+  EXPECT_FALSE(Window.TakeClose());
+}
+
+}  // namespace
