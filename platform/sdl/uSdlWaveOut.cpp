@@ -1,4 +1,4 @@
-// uSdlWaveOut -- the queue of blocks and SDL's audio callback that drains it.
+// uSdlWaveOut -- SDL's audio device and its callback, which drains the queue.
 //
 // Threads: SDL's audio thread runs Pull; the client's thread runs the six
 // operations. FQueueLock guards the queue and is never held while a
@@ -26,17 +26,6 @@ bool FormatSupported(const WAVEFORMATEX& AFormat) {
   return AFormat.nBlockAlign == AFormat.nChannels * AFormat.wBitsPerSample / 8;
 }
 
-// Appends a chain to another, both through lpNext.
-void Append(WAVEHDR*& AHead, WAVEHDR*& ATail, WAVEHDR* AChain, WAVEHDR* AChainTail) {
-  if (AChain == nullptr) return;
-  if (ATail != nullptr) {
-    ATail->lpNext = AChain;
-  } else {
-    AHead = AChain;
-  }
-  ATail = AChainTail;
-}
-
 }  // namespace
 
 TSdlWaveOut::~TSdlWaveOut() {
@@ -49,14 +38,11 @@ TSdlWaveOut::~TSdlWaveOut() {
 
 MMRESULT TSdlWaveOut::waveOutOpen(LPHWAVEOUT AWaveOut, UINT ADeviceId, LPCWAVEFORMATEX AFormat,
                                   DWORD_PTR ACallback, DWORD_PTR AInstance, DWORD AOpenFlags) {
-  if (AWaveOut == nullptr || AFormat == nullptr) return MMSYSERR_INVALPARAM;
-  if (ADeviceId != WAVE_MAPPER && ADeviceId != 0) return MMSYSERR_BADDEVICEID;
-  const DWORD Kind = AOpenFlags & CALLBACK_TYPEMASK;
-  if (Kind != CALLBACK_NULL && Kind != CALLBACK_FUNCTION) return MMSYSERR_INVALFLAG;
-  if (!FormatSupported(*AFormat)) return WAVERR_BADFORMAT;
+  const MMRESULT Checked = CheckOpen(AWaveOut, ADeviceId, AFormat, AOpenFlags, FormatSupported);
+  if (Checked != MMSYSERR_NOERROR) return Checked;
   if ((AOpenFlags & WAVE_FORMAT_QUERY) != 0) return MMSYSERR_NOERROR;
   {
-    std::lock_guard Lock(FQueueLock);
+    TLock Lock(*this);
     if (FDevice != 0) return MMSYSERR_ALLOCATED;
   }
 
@@ -82,93 +68,42 @@ MMRESULT TSdlWaveOut::waveOutOpen(LPHWAVEOUT AWaveOut, UINT ADeviceId, LPCWAVEFO
     return MMSYSERR_BADDEVICEID;
   }
 
-  HWAVEOUT Handle = nullptr;
+  TClient Opened;
   {
     // SDL's thread does not call Pull before the device is unpaused below.
-    std::lock_guard Lock(FQueueLock);
+    TLock Lock(*this);
     FDevice = Device;
-    // A new value per opening, so that a handle kept from an earlier one is refused.
-    Handle = FHandle = reinterpret_cast<HWAVEOUT>((++FOpens) * 0x1000);
-    FCallback = Kind == CALLBACK_FUNCTION ? reinterpret_cast<LPWAVECALLBACK>(ACallback) : nullptr;
-    FInstance = AInstance;
+    Attach(AOpenFlags, ACallback, AInstance);
+    Opened = Client();
     FSilence = Have.silence;
     FBytesOut = 0;
   }
-  *AWaveOut = Handle;
-  Notify(WOM_OPEN, nullptr);
+  *AWaveOut = Opened.FHandle;
+  Opened.Send(WOM_OPEN);
   SDL_PauseAudioDevice(Device, 0);
-  return MMSYSERR_NOERROR;
-}
-
-MMRESULT TSdlWaveOut::waveOutPrepareHeader(HWAVEOUT AWaveOut, LPWAVEHDR AHeader, UINT ASize) {
-  std::lock_guard Lock(FQueueLock);
-  if (!ValidHandle(AWaveOut)) return MMSYSERR_INVALHANDLE;
-  if (AHeader == nullptr || ASize < sizeof(WAVEHDR)) return MMSYSERR_INVALPARAM;
-  AHeader->dwFlags |= WHDR_PREPARED;
-  return MMSYSERR_NOERROR;
-}
-
-MMRESULT TSdlWaveOut::waveOutWrite(HWAVEOUT AWaveOut, LPWAVEHDR AHeader, UINT ASize) {
-  std::lock_guard Lock(FQueueLock);
-  if (!ValidHandle(AWaveOut)) return MMSYSERR_INVALHANDLE;
-  if (AHeader == nullptr || ASize < sizeof(WAVEHDR)) return MMSYSERR_INVALPARAM;
-  if ((AHeader->dwFlags & WHDR_PREPARED) == 0) return WAVERR_UNPREPARED;
-  if ((AHeader->dwFlags & WHDR_INQUEUE) != 0) return WAVERR_STILLPLAYING;
-  AHeader->dwFlags = (AHeader->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
-  AHeader->lpNext = nullptr;
-  Append(FHead, FTail, AHeader, AHeader);
-  return MMSYSERR_NOERROR;
-}
-
-MMRESULT TSdlWaveOut::waveOutReset(HWAVEOUT AWaveOut) {
-  std::unique_lock Lock(FQueueLock);
-  if (!ValidHandle(AWaveOut)) return MMSYSERR_INVALHANDLE;
-  // What SDL already took plays out; everything else comes back now,
-  // the blocks already sent first, then the queue in its order.
-  WAVEHDR* Chain = FSent;
-  WAVEHDR* ChainTail = FSentTail;
-  Append(Chain, ChainTail, FHead, FTail);
-  FSent = FSentTail = FHead = FTail = nullptr;
-  FHeadOffset = 0;
-  HandBack(Lock, Chain);
-  return MMSYSERR_NOERROR;
-}
-
-MMRESULT TSdlWaveOut::waveOutUnprepareHeader(HWAVEOUT AWaveOut, LPWAVEHDR AHeader, UINT ASize) {
-  std::lock_guard Lock(FQueueLock);
-  if (!ValidHandle(AWaveOut)) return MMSYSERR_INVALHANDLE;
-  if (AHeader == nullptr || ASize < sizeof(WAVEHDR)) return MMSYSERR_INVALPARAM;
-  if ((AHeader->dwFlags & WHDR_INQUEUE) != 0) return WAVERR_STILLPLAYING;
-  AHeader->dwFlags &= ~WHDR_PREPARED;
   return MMSYSERR_NOERROR;
 }
 
 MMRESULT TSdlWaveOut::waveOutClose(HWAVEOUT AWaveOut) {
   SDL_AudioDeviceID Device = 0;
   {
-    std::lock_guard Lock(FQueueLock);
+    TLock Lock(*this);
     if (!ValidHandle(AWaveOut)) return MMSYSERR_INVALHANDLE;
-    if (FHead != nullptr || FSent != nullptr) return WAVERR_STILLPLAYING;
+    if (Busy()) return WAVERR_STILLPLAYING;
     Device = FDevice;
   }
   // Returns once SDL's thread has stopped: no Pull, and so no notification
   // from it, comes after this.
   SDL_CloseAudioDevice(Device);
-  std::unique_lock Lock(FQueueLock);
-  // A block written from a notification that was still running hands back too.
-  WAVEHDR* const Late = FHead;
-  FHead = FTail = FSent = FSentTail = nullptr;
-  FHeadOffset = 0;
-  HandBack(Lock, Late);
-  const LPWAVECALLBACK Callback = FCallback;
-  const HWAVEOUT Handle = FHandle;
-  const DWORD_PTR Instance = FInstance;
-  FDevice = 0;
-  FHandle = nullptr;
-  FCallback = nullptr;
-  FInstance = 0;
-  Lock.unlock();
-  if (Callback != nullptr) Callback(Handle, WOM_CLOSE, Instance, 0, 0);
+  TClient Closed;
+  {
+    TLock Lock(*this);
+    // A block written from a notification that was still running hands back too.
+    HandBack(TakeWaiting());
+    Closed = Detach();
+    FDevice = 0;
+  }
+  Closed.Send(WOM_CLOSE);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   return MMSYSERR_NOERROR;
 }
@@ -183,38 +118,27 @@ void TSdlWaveOut::Pull(void* AUserData, std::uint8_t* AStream, int ALength) {
 }
 
 void TSdlWaveOut::Fill(std::uint8_t* AStream, int ALength) {
-  std::unique_lock Lock(FQueueLock);
+  TLock Lock(*this);
   // SDL asks for more only once what it took last time has gone out: those
   // blocks have played. Handed back first, so that a block the client
   // queues again from its notification is already in line below.
-  WAVEHDR* const Played = FSent;
-  FSent = FSentTail = nullptr;
-  HandBack(Lock, Played);
+  HandBack(TakePlayed());
 
   const auto Wanted = static_cast<DWORD>(ALength);
   DWORD Done = 0;
-  while (Done < Wanted && FHead != nullptr) {
-    WAVEHDR* const Head = FHead;
-    const DWORD Count = std::min(Head->dwBufferLength - FHeadOffset, Wanted - Done);
-    std::memcpy(AStream + Done, Head->lpData + FHeadOffset, Count);
+  DWORD Left = 0;
+  while (Done < Wanted) {
+    const char* const From = Peek(Left);
+    if (From == nullptr) break;
+    const DWORD Count = std::min(Left, Wanted - Done);
+    std::memcpy(AStream + Done, From, Count);
     Done += Count;
-    FHeadOffset += Count;
-    if (FHeadOffset >= Head->dwBufferLength) {
-      // Sent in full; it plays while SDL works through this request.
-      FHead = Head->lpNext;
-      if (FHead == nullptr) FTail = nullptr;
-      FHeadOffset = 0;
-      Head->lpNext = nullptr;
-      Append(FSent, FSentTail, Head, Head);
-    }
+    // Sent in full, a block plays while SDL works through this request.
+    Consume(Count, 1);
   }
   // The queue ran dry: silence until the next block comes.
   std::memset(AStream + Done, FSilence, Wanted - Done);
   FBytesOut += Wanted;
-}
-
-bool TSdlWaveOut::ValidHandle(HWAVEOUT AWaveOut) const {
-  return FDevice != 0 && AWaveOut == FHandle;
 }
 
 void TSdlWaveOut::Report(const char* AReason) {
@@ -222,37 +146,4 @@ void TSdlWaveOut::Report(const char* AReason) {
   FReported = true;
   std::fprintf(FReport, "No sound: %s\n", AReason);
   std::fflush(FReport);
-}
-
-void TSdlWaveOut::HandBack(std::unique_lock<std::mutex>& ALock, WAVEHDR* AChain) {
-  if (AChain == nullptr) return;
-  for (WAVEHDR* H = AChain; H != nullptr; H = H->lpNext)
-    H->dwFlags = (H->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;
-  const LPWAVECALLBACK Callback = FCallback;
-  const HWAVEOUT Handle = FHandle;
-  const DWORD_PTR Instance = FInstance;
-  ALock.unlock();
-  while (AChain != nullptr) {
-    // The client may queue the block again at once, which rewrites lpNext.
-    WAVEHDR* const Next = AChain->lpNext;
-    AChain->lpNext = nullptr;
-    if (Callback != nullptr)
-      Callback(Handle, WOM_DONE, Instance, reinterpret_cast<DWORD_PTR>(AChain), 0);
-    AChain = Next;
-  }
-  ALock.lock();
-}
-
-void TSdlWaveOut::Notify(UINT AMsg, WAVEHDR* AHeader) {
-  LPWAVECALLBACK Callback = nullptr;
-  HWAVEOUT Handle = nullptr;
-  DWORD_PTR Instance = 0;
-  {
-    std::lock_guard Lock(FQueueLock);
-    Callback = FCallback;
-    Handle = FHandle;
-    Instance = FInstance;
-  }
-  if (Callback != nullptr)
-    Callback(Handle, AMsg, Instance, reinterpret_cast<DWORD_PTR>(AHeader), 0);
 }

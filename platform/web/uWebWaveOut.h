@@ -15,9 +15,9 @@
 
 #include <cstdint>
 
-#include "platform/uWaveOut.h"
+#include "platform/uWaveQueue.h"
 
-class TWebWaveOut : public TWaveOut {
+class TWebWaveOut : public TWaveQueue {
  public:
   // Samples the page asks for at a time.
   static constexpr int PullSamples = 512;
@@ -31,13 +31,6 @@ class TWebWaveOut : public TWaveOut {
   KvWave::MMRESULT waveOutOpen(KvWave::LPHWAVEOUT AWaveOut, KvWave::UINT ADeviceId,
                                KvWave::LPCWAVEFORMATEX AFormat, KvWave::DWORD_PTR ACallback,
                                KvWave::DWORD_PTR AInstance, KvWave::DWORD AOpenFlags) override;
-  KvWave::MMRESULT waveOutPrepareHeader(KvWave::HWAVEOUT AWaveOut, KvWave::LPWAVEHDR AHeader,
-                                        KvWave::UINT ASize) override;
-  KvWave::MMRESULT waveOutWrite(KvWave::HWAVEOUT AWaveOut, KvWave::LPWAVEHDR AHeader,
-                                KvWave::UINT ASize) override;
-  KvWave::MMRESULT waveOutReset(KvWave::HWAVEOUT AWaveOut) override;
-  KvWave::MMRESULT waveOutUnprepareHeader(KvWave::HWAVEOUT AWaveOut, KvWave::LPWAVEHDR AHeader,
-                                          KvWave::UINT ASize) override;
   KvWave::MMRESULT waveOutClose(KvWave::HWAVEOUT AWaveOut) override;
 
   // The page's pull: the next ACount samples (at most PullSamples) as
@@ -50,23 +43,7 @@ class TWebWaveOut : public TWaveOut {
   std::uint64_t SamplesOut() const { return FSamplesOut; }
 
  private:
-  bool ValidHandle(KvWave::HWAVEOUT AWaveOut) const;
-  // Marks a chain of blocks done and sends their WOM_DONE, in order.
-  void HandBack(KvWave::WAVEHDR* AChain);
-
   int FContext = 0;
-  KvWave::HWAVEOUT FHandle = nullptr;
-  std::uintptr_t FOpens = 0;
-  KvWave::LPWAVECALLBACK FCallback = nullptr;
-  KvWave::DWORD_PTR FInstance = 0;
-  // Blocks waiting, chained through their lpNext; the head may be part
-  // sent. Blocks sent in full by the last pull wait in FSent for the next
-  // one, which hands them back.
-  KvWave::WAVEHDR* FHead = nullptr;
-  KvWave::WAVEHDR* FTail = nullptr;
-  KvWave::DWORD FHeadOffset = 0;
-  KvWave::WAVEHDR* FSent = nullptr;
-  KvWave::WAVEHDR* FSentTail = nullptr;
   std::uint64_t FSamplesOut = 0;
   float FOut[PullSamples] = {};
 };
