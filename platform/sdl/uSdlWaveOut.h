@@ -34,11 +34,10 @@ class TSdlWaveOut : public TWaveQueue {
   // SDL's id of the open device, 0 when closed.
   std::uint32_t DeviceId() const;
 
- protected:
+ private:
+  // SDL's thread pulls while the client writes.
   void LockQueue() override { FQueueLock.lock(); }
   void UnlockQueue() override { FQueueLock.unlock(); }
-
- private:
   static void Pull(void* AUserData, std::uint8_t* AStream, int ALength);
   void Fill(std::uint8_t* AStream, int ALength);
   void Report(const char* AReason);
