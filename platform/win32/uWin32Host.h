@@ -1,8 +1,10 @@
 // uWin32Host -- the frame loop's services straight from Windows: the
-// performance counter, the asynchronous key state, Sleep, and the main
-// window's focus and closing.
+// performance counter, the asynchronous key state, Sleep, the main
+// window's focus and closing, and the waveOut device.
 #pragma once
 
+#include "platform/win32/uWin32WaveOut.h"
+// Our seams first: <windows.h> defines their words as macros.
 #include <windows.h>
 
 #include <cstdint>
@@ -21,6 +23,9 @@ class TWin32Host : public THost {
   void Close() override;
   // The user's own setting (the Region settings), not the program's.
   char DecimalSeparator() override;
+  // winmm's default output device; with none, it refuses to open and the
+  // game is silent.
+  TWaveOut* WaveOut() override { return &FWaveOut; }
 
   // The main window the focus test and Close speak of; none at first.
   void SetWindow(HWND AWindow) { FWindow = AWindow; }
@@ -28,4 +33,5 @@ class TWin32Host : public THost {
 
  private:
   HWND FWindow = nullptr;
+  TWin32WaveOut FWaveOut;
 };
