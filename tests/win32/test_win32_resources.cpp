@@ -1,8 +1,8 @@
-// The program file carries its art as real resources, as the build found
-// it: the splash picture as RT_RCDATA "SPLASH_IMG", byte for byte the PNG
-// it was made from, and the icon (id 1, the window class's) with the PNG of
-// each size as its image of that size. Art the build did not find must not
-// be there either.
+// The program file carries its art as real resources, and the backend
+// reads them back as the game's table: the splash picture as RT_RCDATA
+// "SPLASH_IMG", byte for byte assets/splash.png, and the icon group
+// MAINICON holding each size's PNG as its image of that size, which the
+// table shows as MAINICON_N.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -11,9 +11,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/uResources.h"
+#include "platform/win32/uWin32Resources.h"
+
 namespace {
 
-constexpr int IconSizes[] = {0, KV_ICON_SIZES};  // 0 stands for none
+constexpr int IconSizes[] = {KV_ICON_SIZES};
+
+// The seam's lookup, its name set aside from <windows.h>'s macro here.
+#pragma push_macro("FindResource")
+#undef FindResource
+const TResourceEntry* FindInTable(const TResourceModule& AModule, std::string_view AName,
+                                  std::string_view AType) {
+  return FindResource(AModule, AName, AType);
+}
+#pragma pop_macro("FindResource")
 
 std::string ReadFile(const std::string& APath) {
   std::ifstream In(APath, std::ios::binary);
@@ -21,11 +33,19 @@ std::string ReadFile(const std::string& APath) {
   return {std::istreambuf_iterator<char>(In), {}};
 }
 
+std::string IconPng(int ASize) {
+  return ReadFile(std::string(KV_ASSETS) + "/icons/korvandel-" + std::to_string(ASize) + ".png");
+}
+
 std::wstring Wide(const std::string& AText) { return {AText.begin(), AText.end()}; }
 
 std::string Bytes(HMODULE AModule, HRSRC AResource) {
   const void* Data = ::LockResource(::LoadResource(AModule, AResource));
   return {static_cast<const char*>(Data), ::SizeofResource(AModule, AResource)};
+}
+
+std::string Bytes(const TResourceEntry* AEntry) {
+  return {reinterpret_cast<const char*>(AEntry->Data), AEntry->Size};
 }
 
 class Win32Resources : public ::testing::Test {
@@ -42,36 +62,24 @@ class Win32Resources : public ::testing::Test {
 
 TEST_F(Win32Resources, TheSplashPictureIsRawDataNamedSplashImg) {
   const HRSRC Found = ::FindResourceW(FModule, L"SPLASH_IMG", RT_RCDATA);
-  const std::string Png = KV_SPLASH_PNG;
-  if (Png.empty()) {
-    EXPECT_EQ(Found, nullptr) << "a splash picture the build did not find";
-    return;
-  }
   ASSERT_NE(Found, nullptr);
-  EXPECT_EQ(Bytes(FModule, Found), ReadFile(Png));
+  EXPECT_EQ(Bytes(FModule, Found), ReadFile(std::string(KV_ASSETS) + "/splash.png"));
 }
 
-TEST_F(Win32Resources, TheIconHoldsEachPictureAsItsImageOfThatSize) {
-  const HRSRC Group = ::FindResourceW(FModule, MAKEINTRESOURCEW(1), RT_GROUP_ICON);
-  if (std::size(IconSizes) == 1) {
-    EXPECT_EQ(Group, nullptr) << "an icon the build did not find";
-    return;
-  }
+TEST_F(Win32Resources, TheIconGroupHoldsEachPictureAsItsImageOfThatSize) {
+  const HRSRC Group = ::FindResourceW(FModule, L"MAINICON", RT_GROUP_ICON);
   ASSERT_NE(Group, nullptr);
   auto* Directory = static_cast<BYTE*>(::LockResource(::LoadResource(FModule, Group)));
   for (const int Size : IconSizes) {
-    if (Size == 0) continue;
     SCOPED_TRACE(Size);
     // The system's own choice of the image for this size is this picture.
     const int Id = ::LookupIconIdFromDirectoryEx(Directory, TRUE, Size, Size, LR_DEFAULTCOLOR);
     const HRSRC Image = ::FindResourceW(FModule, MAKEINTRESOURCEW(Id), RT_ICON);
     ASSERT_NE(Image, nullptr);
-    EXPECT_EQ(Bytes(FModule, Image), ReadFile(std::string(KV_ASSETS_DIR) + "/icons/korvandel-" +
-                                              std::to_string(Size) + ".png"));
+    EXPECT_EQ(Bytes(FModule, Image), IconPng(Size));
 
-    // And it loads as an icon of that size.
-    auto* Icon = static_cast<HICON>(
-        ::LoadImageW(FModule, MAKEINTRESOURCEW(1), IMAGE_ICON, Size, Size, LR_DEFAULTCOLOR));
+    // And it loads as an icon of that size, as the window class's does.
+    HICON Icon = LoadModuleIcon(FModule, Size);
     ASSERT_NE(Icon, nullptr);
     ICONINFO Info{};
     ASSERT_TRUE(::GetIconInfo(Icon, &Info));
@@ -83,6 +91,26 @@ TEST_F(Win32Resources, TheIconHoldsEachPictureAsItsImageOfThatSize) {
     ::DeleteObject(Info.hbmMask);
     ::DestroyIcon(Icon);
   }
+}
+
+TEST_F(Win32Resources, TheTableShowsThemUnderTheGamesNames) {
+  const TWin32ResourceModule Resources(FModule);
+  const TResourceModule& Table = Resources.Module();
+  // The types are the seam's RT_RCDATA and RT_ICON, spelt out beside
+  // <windows.h>'s macros of those names.
+  const TResourceEntry* Splash = FindInTable(Table, "splash_img", "RCDATA");
+  ASSERT_NE(Splash, nullptr);
+  EXPECT_EQ(Bytes(Splash), ReadFile(std::string(KV_ASSETS) + "/splash.png"));
+  for (const int Size : IconSizes) {
+    SCOPED_TRACE(Size);
+    const TResourceEntry* Icon = FindInTable(Table, "MAINICON_" + std::to_string(Size), "ICON");
+    ASSERT_NE(Icon, nullptr);
+    EXPECT_EQ(Bytes(Icon), IconPng(Size));
+  }
+  // Nothing else: the manifest is no part of the table.
+  EXPECT_EQ(Table.Entries.size(), 1 + std::size(IconSizes));
+  EXPECT_EQ(FindInTable(Table, "MAINICON_17", "ICON"), nullptr);
+  EXPECT_EQ(FindInTable(Table, "SPLASH_IMG", "ICON"), nullptr);
 }
 
 }  // namespace

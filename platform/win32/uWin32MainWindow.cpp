@@ -1,0 +1,280 @@
+#include "platform/win32/uWin32MainWindow.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/win32/uWin32Host.h"
+#include "platform/win32/uWin32Resources.h"
+#include "platform/win32/uWin32Text.h"
+
+namespace {
+
+constexpr wchar_t ClassName[] = L"KorvandelMainWindow";
+constexpr DWORD FrameStyle = WS_OVERLAPPEDWINDOW;
+// The main window carries the program's taskbar button itself.
+constexpr DWORD FrameExStyle = WS_EX_APPWINDOW;
+
+HINSTANCE Instance() { return ::GetModuleHandleW(nullptr); }
+
+COLORREF ColourRef(TColor AColor) { return static_cast<COLORREF>(AColor & 0x00FFFFFF); }
+
+bool RegisterWindowClass(WNDPROC AProc) {
+  WNDCLASSEXW Class{};
+  Class.cbSize = sizeof(Class);
+  // A new size needs the whole frame again: it moves with the client area.
+  Class.style = CS_HREDRAW | CS_VREDRAW;
+  Class.lpfnWndProc = AProc;
+  Class.hInstance = Instance();
+  Class.hIcon = LoadModuleIcon(Instance(), ::GetSystemMetrics(SM_CXICON));
+  Class.hIconSm = LoadModuleIcon(Instance(), ::GetSystemMetrics(SM_CXSMICON));
+  Class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  // No brush: erasing is the window's own (WM_ERASEBKGND).
+  Class.lpszClassName = ClassName;
+  return ::RegisterClassExW(&Class) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+RECT FrameAround(int AClientWidth, int AClientHeight) {
+  RECT Frame{0, 0, AClientWidth, AClientHeight};
+  ::AdjustWindowRectEx(&Frame, FrameStyle, FALSE, FrameExStyle);
+  return Frame;
+}
+
+// An icon of one picture: its colours, fully opaque.
+HICON IconOf(const TBitmap& AImage) {
+  const int W = AImage.Width(), H = AImage.Height();
+  if (W <= 0 || H <= 0) return nullptr;
+  BITMAPINFO Info{};
+  Info.bmiHeader.biSize = sizeof(Info.bmiHeader);
+  Info.bmiHeader.biWidth = W;
+  Info.bmiHeader.biHeight = -H;  // top-down, as our bitmaps
+  Info.bmiHeader.biPlanes = 1;
+  Info.bmiHeader.biBitCount = 32;
+  Info.bmiHeader.biCompression = BI_RGB;
+  void* Bits = nullptr;
+  HBITMAP Colour = ::CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+  if (Colour == nullptr) return nullptr;
+  for (int Y = 0; Y < H; ++Y) {
+    const std::uint8_t* From = AImage.ScanLine(Y);
+    auto* To = static_cast<std::uint8_t*>(Bits) + static_cast<std::size_t>(Y) * W * 4;
+    for (int X = 0; X < W; ++X, From += 3, To += 4) {
+      To[0] = From[0], To[1] = From[1], To[2] = From[2], To[3] = 0xFF;
+    }
+  }
+  // An all-clear mask: every pixel is the picture's.
+  HBITMAP Mask = ::CreateBitmap(W, H, 1, 1, nullptr);
+  ICONINFO Icon{TRUE, 0, 0, Mask, Colour};
+  HICON Result = Mask != nullptr ? ::CreateIconIndirect(&Icon) : nullptr;
+  if (Mask != nullptr) ::DeleteObject(Mask);
+  ::DeleteObject(Colour);
+  return Result;
+}
+
+}  // namespace
+
+TWin32MainWindow::TWin32MainWindow(TWin32Host& AHost) : FHost(AHost) {
+  if (!RegisterWindowClass(&TWin32MainWindow::WindowProc)) return;
+  const RECT Frame = FrameAround(1024, 768);
+  ::CreateWindowExW(FrameExStyle, ClassName, L"", FrameStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                    Frame.right - Frame.left, Frame.bottom - Frame.top, nullptr, nullptr,
+                    Instance(), this);
+  if (FHandle != nullptr) FHost.SetWindow(FHandle);
+}
+
+TWin32MainWindow::~TWin32MainWindow() {
+  if (FHandle != nullptr) {
+    if (FHost.Window() == FHandle) FHost.SetWindow(nullptr);
+    ::SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
+    ::DestroyWindow(FHandle);
+  }
+  DropIcons();
+  if (FBrush != nullptr) ::DeleteObject(FBrush);
+  if (FMemoryDC != nullptr) {
+    ::SelectObject(FMemoryDC, FOldBitmap);
+    ::DeleteDC(FMemoryDC);
+  }
+  if (FScreenBitmap != nullptr) ::DeleteObject(FScreenBitmap);
+}
+
+void TWin32MainWindow::Show() {
+  if (FHandle == nullptr) return;
+  if (FPosition == poScreenCenter) {
+    // The whole window centred, frame and all.
+    RECT Frame{};
+    ::GetWindowRect(FHandle, &Frame);
+    const int W = Frame.right - Frame.left, H = Frame.bottom - Frame.top;
+    ::SetWindowPos(FHandle, nullptr, (::GetSystemMetrics(SM_CXSCREEN) - W) / 2,
+                   (::GetSystemMetrics(SM_CYSCREEN) - H) / 2, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  ::ShowWindow(FHandle, SW_SHOW);
+  ::SetForegroundWindow(FHandle);
+  ::UpdateWindow(FHandle);
+}
+
+void TWin32MainWindow::SetCaption(std::string_view ACaption) {
+  if (FHandle != nullptr) ::SetWindowTextW(FHandle, WideText(ACaption).c_str());
+}
+
+std::string TWin32MainWindow::Caption() const {
+  if (FHandle == nullptr) return {};
+  std::wstring Text(static_cast<std::size_t>(::GetWindowTextLengthW(FHandle)) + 1, L'\0');
+  Text.resize(static_cast<std::size_t>(
+      ::GetWindowTextW(FHandle, Text.data(), static_cast<int>(Text.size()))));
+  return Utf8Text(Text);
+}
+
+void TWin32MainWindow::DropIcons() {
+  if (FBigIcon != nullptr) ::DestroyIcon(FBigIcon);
+  if (FSmallIcon != nullptr) ::DestroyIcon(FSmallIcon);
+  FBigIcon = FSmallIcon = nullptr;
+}
+
+void TWin32MainWindow::SetIcon(const TIcon& AIcon) {
+  // The largest picture for the big icon (it scales down best), the one
+  // nearest the system's small size for the small one.
+  const TBitmap* Big = nullptr;
+  const TBitmap* Small = nullptr;
+  const int SmallSize = ::GetSystemMetrics(SM_CXSMICON);
+  for (const auto& Image : AIcon.Images) {
+    if (!Image || Image->Width() <= 0) continue;
+    if (Big == nullptr || Image->Width() > Big->Width()) Big = Image.get();
+    if (Small == nullptr ||
+        std::abs(Image->Width() - SmallSize) < std::abs(Small->Width() - SmallSize))
+      Small = Image.get();
+  }
+  if (FHandle == nullptr || Big == nullptr) return;
+  HICON NewBig = IconOf(*Big), NewSmall = IconOf(*Small);
+  ::SendMessageW(FHandle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(NewBig));
+  ::SendMessageW(FHandle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(NewSmall));
+  DropIcons();
+  FBigIcon = NewBig;
+  FSmallIcon = NewSmall;
+}
+
+void TWin32MainWindow::SetColor(TColor AColor) {
+  if (FBrush != nullptr) ::DeleteObject(FBrush);
+  FBrush = ::CreateSolidBrush(ColourRef(AColor));
+}
+
+void TWin32MainWindow::SetClientSize(int AWidth, int AHeight) {
+  if (FHandle == nullptr) return;
+  const RECT Frame = FrameAround(AWidth, AHeight);
+  ::SetWindowPos(FHandle, nullptr, 0, 0, Frame.right - Frame.left, Frame.bottom - Frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int TWin32MainWindow::ClientWidth() const {
+  RECT R{};
+  if (FHandle == nullptr || !::GetClientRect(FHandle, &R)) return 0;
+  return R.right - R.left;
+}
+
+int TWin32MainWindow::ClientHeight() const {
+  RECT R{};
+  if (FHandle == nullptr || !::GetClientRect(FHandle, &R)) return 0;
+  return R.bottom - R.top;
+}
+
+bool TWin32MainWindow::Focused() const {
+  return FHandle != nullptr && ::GetForegroundWindow() == FHandle;
+}
+
+void TWin32MainWindow::Close() {
+  if (FHandle != nullptr) ::PostMessageW(FHandle, WM_CLOSE, 0, 0);
+}
+
+bool TWin32MainWindow::EnsureScreenBuffer(int AWidth, int AHeight) {
+  if (FScreenBitmap != nullptr && FScreenWidth == AWidth && FScreenHeight == AHeight) return true;
+  if (FMemoryDC == nullptr) {
+    FMemoryDC = ::CreateCompatibleDC(nullptr);
+    if (FMemoryDC == nullptr) return false;
+  }
+  BITMAPINFO Info{};
+  Info.bmiHeader.biSize = sizeof(Info.bmiHeader);
+  Info.bmiHeader.biWidth = AWidth;
+  Info.bmiHeader.biHeight = -AHeight;  // top-down, as our bitmaps
+  Info.bmiHeader.biPlanes = 1;
+  Info.bmiHeader.biBitCount = 24;
+  Info.bmiHeader.biCompression = BI_RGB;
+  void* Bits = nullptr;
+  HBITMAP Bitmap = ::CreateDIBSection(FMemoryDC, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+  if (Bitmap == nullptr) return false;
+  HGDIOBJ Old = ::SelectObject(FMemoryDC, Bitmap);
+  if (FScreenBitmap == nullptr) {
+    FOldBitmap = Old;
+  } else {
+    ::DeleteObject(FScreenBitmap);
+  }
+  FScreenBitmap = Bitmap;
+  FScreenBits = static_cast<std::uint8_t*>(Bits);
+  FScreenWidth = AWidth;
+  FScreenHeight = AHeight;
+  return true;
+}
+
+bool TWin32MainWindow::BitBlt(const TBitmap& ASource, int AWidth, int AHeight) {
+  const int W = std::min(AWidth, ASource.Width()), H = std::min(AHeight, ASource.Height());
+  if (FHandle == nullptr || W <= 0 || H <= 0) return false;
+  if (!EnsureScreenBuffer(W, H)) return false;
+  // Both are blue, green, red; GDI's rows are padded to four bytes.
+  ::GdiFlush();
+  const std::size_t RowBytes = 3 * static_cast<std::size_t>(W);
+  const std::size_t DibStride = (RowBytes + 3) & ~std::size_t{3};
+  for (int Y = 0; Y < H; ++Y)
+    std::memcpy(FScreenBits + static_cast<std::size_t>(Y) * DibStride, ASource.ScanLine(Y),
+                RowBytes);
+
+  HDC Window = ::GetDC(FHandle);
+  if (Window == nullptr) return false;
+  const BOOL Ok = ::BitBlt(Window, 0, 0, W, H, FMemoryDC, 0, 0, SRCCOPY);
+  ::ReleaseDC(FHandle, Window);
+  return Ok != 0;
+}
+
+LRESULT CALLBACK TWin32MainWindow::WindowProc(HWND AWnd, UINT AMsg, WPARAM AWParam,
+                                              LPARAM ALParam) {
+  if (AMsg == WM_NCCREATE) {
+    const auto* Create = reinterpret_cast<const CREATESTRUCTW*>(ALParam);
+    auto* Self = static_cast<TWin32MainWindow*>(Create->lpCreateParams);
+    Self->FHandle = AWnd;
+    ::SetWindowLongPtrW(AWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(Self));
+  }
+  auto* Self = reinterpret_cast<TWin32MainWindow*>(::GetWindowLongPtrW(AWnd, GWLP_USERDATA));
+  if (Self == nullptr) return ::DefWindowProcW(AWnd, AMsg, AWParam, ALParam);
+  return Self->Handle(AWnd, AMsg, AWParam, ALParam);
+}
+
+LRESULT TWin32MainWindow::Handle(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+  switch (AMsg) {
+    case WM_ERASEBKGND: {
+      // The form's answer first; only if it leaves the background to the
+      // window is the client area filled with the window's colour.
+      TMessage Message{AMsg, 0};
+      if (OnEraseBkgnd) OnEraseBkgnd(Message);
+      if (Message.Result == 0) {
+        RECT Client{};
+        ::GetClientRect(AWnd, &Client);
+        ::FillRect(reinterpret_cast<HDC>(AWParam), &Client,
+                   FBrush != nullptr ? FBrush : static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+      }
+      return 1;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT Paint;
+      ::BeginPaint(AWnd, &Paint);
+      ::EndPaint(AWnd, &Paint);
+      if (OnPaint) OnPaint();
+      return 0;
+    }
+    case WM_SIZE:
+      if (OnResize) OnResize();
+      return 0;
+    case WM_CLOSE:
+      // The form decides; the window itself goes when it is freed.
+      if (OnClose) OnClose();
+      return 0;
+    default:
+      return ::DefWindowProcW(AWnd, AMsg, AWParam, ALParam);
+  }
+}

@@ -1,0 +1,66 @@
+// uWin32MainWindow -- the game's main window on Windows itself: a window
+// class with the program icon, the ordinary sizeable frame around a client
+// area of physical pixels, the window's messages as the form's events, and
+// a finished picture shown in one BitBlt through GetDC and ReleaseDC.
+#pragma once
+
+#include "platform/uMainWindow.h"
+// Our seam first: <windows.h> defines its words as macros.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+class TWin32Host;
+
+class TWin32MainWindow : public TMainWindow {
+ public:
+  // Made hidden, 1024 by 768 inside its frame; Handle() is null when the
+  // window system refused (GetLastError says why). The host's focus test
+  // and close speak of it while it lives.
+  explicit TWin32MainWindow(TWin32Host& AHost);
+  ~TWin32MainWindow() override;
+  TWin32MainWindow(const TWin32MainWindow&) = delete;
+  TWin32MainWindow& operator=(const TWin32MainWindow&) = delete;
+
+  void Show() override;
+  void SetCaption(std::string_view ACaption) override;
+  std::string Caption() const override;
+  // The pictures as the window's own big and small icons; with none, the
+  // window keeps its class's icon, the program file's.
+  void SetIcon(const TIcon& AIcon) override;
+  void SetColor(TColor AColor) override;
+  void SetPosition(TPosition APosition) override { FPosition = APosition; }
+  void SetClientSize(int AWidth, int AHeight) override;
+  int ClientWidth() const override;
+  int ClientHeight() const override;
+  // The window is the foreground window: what is typed goes to it.
+  bool Focused() const override;
+  // Posts WM_CLOSE: OnClose runs when the message loop next turns.
+  void Close() override;
+  // The rows go into a screen buffer of that size (a DIB section, made
+  // again only when the size changes), then one BitBlt to the window.
+  bool BitBlt(const TBitmap& ASource, int AWidth, int AHeight) override;
+
+  HWND Handle() const { return FHandle; }
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
+  LRESULT Handle(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
+  bool EnsureScreenBuffer(int AWidth, int AHeight);
+  void DropIcons();
+
+  TWin32Host& FHost;
+  HWND FHandle = nullptr;
+  TPosition FPosition = poDesigned;
+  HBRUSH FBrush = nullptr;  // the window's colour, for erasing
+  HICON FBigIcon = nullptr;
+  HICON FSmallIcon = nullptr;
+  // The screen buffer: a DIB section selected into a memory DC.
+  HDC FMemoryDC = nullptr;
+  HBITMAP FScreenBitmap = nullptr;
+  HGDIOBJ FOldBitmap = nullptr;
+  std::uint8_t* FScreenBits = nullptr;
+  int FScreenWidth = 0;
+  int FScreenHeight = 0;
+};
