@@ -1,19 +1,26 @@
 // kvwinecheck -- what the end-to-end test under Wine asks of a screenshot
-// (xwd's dump of the game's window) or of the sound the game played (the
-// WAV file of the test's ALSA device), answered with the game's own code:
-//   kvwinecheck title SHOT.xwd   the window shows the title screen, 1:1
-//   kvwinecheck speech OUT.wav   the greeting of a new game was played
+// (xwd's dump of a window) or of the sound the game played (the WAV file of
+// the test's ALSA device), answered with the game's own code:
+//   kvwinecheck title SHOT.xwd          the window shows the title screen, 1:1
+//   kvwinecheck splash SHOT.xwd PNG     the splash: PNG filling it, the text line
+//   kvwinecheck differ A.xwd B.xwd      the two differ in over 5 % of their pixels
+//   kvwinecheck bars SHOT.xwd L T R B   black outside L,T..R,B; the frame inside
+//   kvwinecheck double SHOT.xwd         every 2 by 2 block is one colour
+//   kvwinecheck speech OUT.wav          the greeting of a new game was played
 // Exit status 0 when it holds, 1 with one line saying why not, 2 for bad
 // arguments or a file that cannot be read.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/win32/uWin32Png.h"
 #include "raster/uCanvas.h"
 #include "render/uScreens.h"
 #include "sound/uSoundEngine.h"
@@ -137,6 +144,132 @@ int CheckTitle(const TBitmap& AShot) {
   return 0;
 }
 
+struct TAverage {
+  double R = 0, G = 0, B = 0;
+};
+
+TAverage Average(const TBitmap& AImage, int AX0, int AY0, int AX1, int AY1) {
+  TAverage A;
+  double N = 0;
+  for (int Y = AY0; Y < AY1; ++Y) {
+    for (int X = AX0; X < AX1; ++X, ++N) {
+      const TColor C = AImage.Pixel(X, Y);
+      A.R += C & 0xFF, A.G += (C >> 8) & 0xFF, A.B += (C >> 16) & 0xFF;
+    }
+  }
+  A.R /= N, A.G /= N, A.B /= N;
+  return A;
+}
+
+double Distance(const TAverage& A, const TAverage& B) {
+  return std::max({std::fabs(A.R - B.R), std::fabs(A.G - B.G), std::fabs(A.B - B.B)});
+}
+
+double LitFraction(const TBitmap& AImage, int AX0, int AY0, int AX1, int AY1) {
+  double Lit = 0, All = 0;
+  for (int Y = AY0; Y < AY1; ++Y)
+    for (int X = AX0; X < AX1; ++X, ++All) Lit += AImage.Pixel(X, Y) != 0 ? 1 : 0;
+  return All > 0 ? Lit / All : 0;
+}
+
+// The splash screen: 960 by 540, the picture filling it (block averages as
+// the picture's, scaled), the line of text in its colour inside the label's
+// box near the bottom, centred across it.
+int CheckSplash(const TBitmap& AShot, const TBitmap& APicture) {
+  if (AShot.Width() != 960 || AShot.Height() != 540) {
+    std::printf("the splash is %dx%d, not 960x540\n", AShot.Width(), AShot.Height());
+    return 1;
+  }
+  int Count = 0, MinX = 960, MaxX = -1, MinY = 540, MaxY = -1;
+  for (int Y = 460; Y < 540; ++Y) {
+    for (int X = 0; X < 960; ++X) {
+      const TColor C = AShot.Pixel(X, Y);
+      const int R = C & 0xFF, G = (C >> 8) & 0xFF, B = (C >> 16) & 0xFF;
+      if (std::abs(R - 0x5A) > 30 || std::abs(G - 0xF5) > 30 || std::abs(B - 0xFF) > 30) continue;
+      ++Count;
+      MinX = std::min(MinX, X), MaxX = std::max(MaxX, X);
+      MinY = std::min(MinY, Y), MaxY = std::max(MaxY, Y);
+    }
+  }
+  const double Middle = (MinX + MaxX) / 2.0;
+  if (Count < 300 || MinY < 489 || MaxY >= 489 + 36 || MinX < 20 || MaxX >= 940 ||
+      std::fabs(Middle - 480) > 6 || MaxX - MinX < 120 || MaxX - MinX > 400) {
+    std::printf("the text line: %d pixels of its colour in %d..%d x %d..%d\n", Count, MinX, MaxX,
+                MinY, MaxY);
+    return 1;
+  }
+  const double Sx = APicture.Width() / 960.0, Sy = APicture.Height() / 540.0;
+  struct TBlock {
+    int X0, Y0, X1, Y1;
+  } const Blocks[] = {{0, 0, 960, 480}, {0, 0, 60, 60}, {900, 0, 960, 60}, {400, 100, 560, 300}};
+  for (const TBlock& B : Blocks) {
+    const TAverage Want =
+        Average(APicture, static_cast<int>(B.X0 * Sx), static_cast<int>(B.Y0 * Sy),
+                static_cast<int>(B.X1 * Sx), static_cast<int>(B.Y1 * Sy));
+    const double Off = Distance(Average(AShot, B.X0, B.Y0, B.X1, B.Y1), Want);
+    if (Off >= 6) {
+      std::printf("the picture at %d,%d..%d,%d is off by %.1f\n", B.X0, B.Y0, B.X1, B.Y1, Off);
+      return 1;
+    }
+  }
+  std::printf("the splash: the picture, and the text line (%d pixels, %d..%d x %d..%d)\n", Count,
+              MinX, MaxX, MinY, MaxY);
+  return 0;
+}
+
+int CheckDiffer(const TBitmap& A, const TBitmap& B) {
+  if (A.Width() != B.Width() || A.Height() != B.Height()) {
+    std::printf("the two are %dx%d and %dx%d\n", A.Width(), A.Height(), B.Width(), B.Height());
+    return 1;
+  }
+  double Different = 0;
+  for (int Y = 0; Y < A.Height(); ++Y)
+    for (int X = 0; X < A.Width(); ++X) Different += A.Pixel(X, Y) != B.Pixel(X, Y) ? 1 : 0;
+  const double Fraction = Different / (static_cast<double>(A.Width()) * A.Height());
+  std::printf("%.1f %% of the pixels differ\n", 100 * Fraction);
+  return Fraction > 0.05 ? 0 : 1;
+}
+
+int CheckBars(const TBitmap& AShot, const TRect& AInside) {
+  for (int Y = 0; Y < AShot.Height(); ++Y) {
+    for (int X = 0; X < AShot.Width(); ++X) {
+      const bool In =
+          X >= AInside.Left && X < AInside.Right && Y >= AInside.Top && Y < AInside.Bottom;
+      if (!In && AShot.Pixel(X, Y) != 0) {
+        std::printf("the bars are not black: %d,%d\n", X, Y);
+        return 1;
+      }
+    }
+  }
+  const double Lit = LitFraction(AShot, AInside.Left, AInside.Top, AInside.Right, AInside.Bottom);
+  if (Lit <= 0.01) {
+    std::printf("no frame between the bars\n");
+    return 1;
+  }
+  std::printf("%dx%d: black bars around the frame at %d,%d..%d,%d\n", AShot.Width(), AShot.Height(),
+              AInside.Left, AInside.Top, AInside.Right, AInside.Bottom);
+  return 0;
+}
+
+int CheckDouble(const TBitmap& AShot) {
+  int Split = 0;
+  for (int Y = 0; Y + 1 < AShot.Height(); Y += 2) {
+    for (int X = 0; X + 1 < AShot.Width(); X += 2) {
+      const TColor C = AShot.Pixel(X, Y);
+      Split +=
+          C != AShot.Pixel(X + 1, Y) || C != AShot.Pixel(X, Y + 1) || C != AShot.Pixel(X + 1, Y + 1)
+              ? 1
+              : 0;
+    }
+  }
+  if (Split != 0 || LitFraction(AShot, 0, 0, AShot.Width(), AShot.Height()) <= 0.01) {
+    std::printf("%d blocks of 2 by 2 are not one colour\n", Split);
+    return 1;
+  }
+  std::printf("%dx%d: every pixel of the frame a block of 2 by 2\n", AShot.Width(), AShot.Height());
+  return 0;
+}
+
 // The greeting of a new game, as the synthesizer makes it from silence,
 // sample for sample somewhere in what was played.
 int CheckSpeech(const TWaveCapture& ACapture) {
@@ -164,35 +297,60 @@ int CheckSpeech(const TWaveCapture& ACapture) {
 
 }  // namespace
 
-int main(int AArgc, char** AArgv) {
-  if (AArgc != 3) {
-    std::fprintf(stderr, "usage: kvwinecheck title SHOT.xwd | speech OUT.wav\n");
-    return 2;
-  }
-  const std::string What = AArgv[1], Path = AArgv[2];
+namespace {
+
+bool Load(const std::string& APath, std::string& ABytes) {
   bool Ok = false;
-  const std::string Bytes = ReadFile(Path, Ok);
-  if (!Ok) {
-    std::fprintf(stderr, "kvwinecheck: cannot read %s\n", Path.c_str());
-    return 2;
-  }
-  if (What == "title") {
-    TBitmap Shot;
-    if (!ReadXwd(Bytes, Shot)) {
-      std::fprintf(stderr, "kvwinecheck: %s is no xwd dump of a true-colour window\n",
-                   Path.c_str());
+  ABytes = ReadFile(APath, Ok);
+  if (!Ok) std::fprintf(stderr, "kvwinecheck: cannot read %s\n", APath.c_str());
+  return Ok;
+}
+
+bool LoadShot(const std::string& APath, TBitmap& AShot) {
+  std::string Bytes;
+  if (!Load(APath, Bytes)) return false;
+  if (ReadXwd(Bytes, AShot)) return true;
+  std::fprintf(stderr, "kvwinecheck: %s is no xwd dump of a true-colour window\n", APath.c_str());
+  return false;
+}
+
+}  // namespace
+
+int main(int AArgc, char** AArgv) {
+  const std::vector<std::string> Args(AArgv + 1, AArgv + AArgc);
+  const std::string What = Args.empty() ? "" : Args[0];
+  TBitmap A, B;
+  if (What == "title" && Args.size() == 2) return LoadShot(Args[1], A) ? CheckTitle(A) : 2;
+  if (What == "splash" && Args.size() == 3) {
+    std::string Png, Error;
+    if (!LoadShot(Args[1], A) || !Load(Args[2], Png)) return 2;
+    if (!TWicPngDecoder().Decode(reinterpret_cast<const std::uint8_t*>(Png.data()), Png.size(), B,
+                                 Error)) {
+      std::fprintf(stderr, "kvwinecheck: %s: %s\n", Args[2].c_str(), Error.c_str());
       return 2;
     }
-    return CheckTitle(Shot);
+    return CheckSplash(A, B);
   }
-  if (What == "speech") {
-    const TWaveCapture Capture = ReadWaveCapture(Path);
+  if (What == "differ" && Args.size() == 3)
+    return LoadShot(Args[1], A) && LoadShot(Args[2], B) ? CheckDiffer(A, B) : 2;
+  if (What == "bars" && Args.size() == 6) {
+    const TRect Inside{std::atoi(Args[2].c_str()), std::atoi(Args[3].c_str()),
+                       std::atoi(Args[4].c_str()), std::atoi(Args[5].c_str())};
+    return LoadShot(Args[1], A) ? CheckBars(A, Inside) : 2;
+  }
+  if (What == "double" && Args.size() == 2) return LoadShot(Args[1], A) ? CheckDouble(A) : 2;
+  if (What == "speech" && Args.size() == 2) {
+    std::string Bytes;
+    if (!Load(Args[1], Bytes)) return 2;
+    const TWaveCapture Capture = ReadWaveCapture(Args[1]);
     if (!Capture.Read) {
-      std::fprintf(stderr, "kvwinecheck: %s is no WAV file\n", Path.c_str());
+      std::fprintf(stderr, "kvwinecheck: %s is no WAV file\n", Args[1].c_str());
       return 2;
     }
     return CheckSpeech(Capture);
   }
-  std::fprintf(stderr, "kvwinecheck: no check named %s\n", What.c_str());
+  std::fprintf(stderr,
+               "usage: kvwinecheck title SHOT | splash SHOT PNG | differ A B | bars SHOT L T R B |"
+               " double SHOT | speech WAV\n");
   return 2;
 }
