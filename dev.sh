@@ -112,7 +112,7 @@ case "${1:-}" in
   windows)
     install_missing tools/debian-packages.txt tools/debian-packages-windows.txt
     build_windows
-    echo "Built build-win/korvandel.exe and build-win/korvandel-*-win64.zip"
+    echo "Built build-win/korvandel-*-win64.zip (the exe to hand out) and build-win/app/korvandel.exe"
     ;;
   windows-test)
     # The Windows tools are checked against a native build of the same tree.
