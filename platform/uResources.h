@@ -10,7 +10,8 @@
 
 // <windows.h> has macros of these names for its own resources; they are
 // set aside while ours are declared, so that a Windows backend can include
-// both (where it must reach ours, it writes (FindResource)(...)).
+// both (where it must reach ours, it sets the macro aside the same way:
+// <windows.h> has FindResource as a plain name for FindResourceW).
 #pragma push_macro("RT_RCDATA")
 #pragma push_macro("RT_ICON")
 #pragma push_macro("FindResource")
