@@ -128,19 +128,23 @@ start
 [[ -z "$(main_window)" ]] || fail "the game window is there with the splash"
 echo "splash 960x540, centred, borderless, first"
 sleep 0.4
+# Looked at once the keys are tried: they must come before its 3 s are up.
 shot "$splash" splash
-verify splash "$shots/splash.xwd" "$picture"
 xdotool windowfocus --sync "$splash"
 for key in a Tab Left x; do hold "$splash" "$key" 0.1; done
 sleep 0.3
 (($(ms_since "$seen") < 2500)) || fail "too slow to try the keys before the splash's 3 s were up"
 [[ -z "$(main_window)" ]] && splash_visible || fail "a key other than Enter, Escape or Space closed it"
 echo "other keys leave it"
+pressed=$(now)
 hold "$splash" space 0.1
-wait_main 2
-(($(ms_since "$seen") < 2900)) || fail "Space did not close it before its 3 s were up"
+# Well before its timer would have closed it.
+wait_main 1.2
+(($(ms_since "$pressed") < 1200 && $(ms_since "$seen") < 2800)) ||
+  fail "Space did not close it at once"
 ! splash_visible || fail "the splash stayed after Space"
 echo "Space closed it at once"
+verify splash "$shots/splash.xwd" "$picture"
 end_with_escape
 
 echo "--- 2. a game, with no sound device"
