@@ -11,12 +11,19 @@
 
 class TResourceStream;
 
+// The largest picture a decoder takes: a header that claims more is
+// refused before anything is allocated for it, so a few damaged bytes
+// cannot ask for gigabytes. An 8K picture (7680 by 4320) still fits.
+inline constexpr int MaxPictureSide = 16384;
+inline constexpr std::int64_t MaxPicturePixels = std::int64_t{1} << 25;
+
 class TPngDecoder {
  public:
   virtual ~TPngDecoder() = default;
   // Decodes a whole PNG file held in memory into APicture (24-bit; any
   // transparency is dropped). False with AError set when the data is not a
-  // picture it can read; APicture is then empty.
+  // picture it can read, also one above the limits above or too large for
+  // the memory there is; APicture is then empty.
   virtual bool Decode(const std::uint8_t* AData, std::size_t ASize, TBitmap& APicture,
                       std::string& AError) const = 0;
 };

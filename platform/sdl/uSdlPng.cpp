@@ -6,6 +6,8 @@
 #include <png.h>
 
 #include <cstring>
+#include <new>
+#include <string>
 
 SDL_Surface* SurfaceOver(const TBitmap& ABitmap) {
   // The bitmap's bytes are blue, green, red: the library's BGR24 order.
@@ -30,20 +32,33 @@ bool TSdlPngDecoder::Decode(const std::uint8_t* AData, std::size_t ASize, TBitma
     png_image_free(&Image);
     return false;
   }
-  Image.format = PNG_FORMAT_BGR;  // the bitmap's own byte order
-  TBitmap Decoded(static_cast<int>(Image.width), static_cast<int>(Image.height));
-  if (Decoded.Width() != static_cast<int>(Image.width) ||
-      Decoded.Height() != static_cast<int>(Image.height) ||
-      png_image_finish_read(&Image, nullptr, Decoded.Bits(),
-                            static_cast<png_int_32>(Decoded.Stride()), nullptr) == 0) {
-    AError = Image.message[0] != 0 ? Image.message : "the picture is too large";
+  if (Image.width > static_cast<png_uint_32>(MaxPictureSide) ||
+      Image.height > static_cast<png_uint_32>(MaxPictureSide) ||
+      static_cast<std::int64_t>(Image.width) * Image.height > MaxPicturePixels) {
+    AError = "the picture is too large (" + std::to_string(Image.width) + " by " +
+             std::to_string(Image.height) + " pixels)";
     png_image_free(&Image);
     return false;
   }
-  png_image_free(&Image);
-  APicture.SetSize(Decoded.Width(), Decoded.Height());
-  std::memcpy(
-      APicture.Bits(), Decoded.Bits(),
-      static_cast<std::size_t>(Decoded.Stride()) * static_cast<std::size_t>(Decoded.Height()));
+  Image.format = PNG_FORMAT_BGR;  // the bitmap's own byte order
+  try {
+    TBitmap Decoded(static_cast<int>(Image.width), static_cast<int>(Image.height));
+    if (png_image_finish_read(&Image, nullptr, Decoded.Bits(),
+                              static_cast<png_int_32>(Decoded.Stride()), nullptr) == 0) {
+      AError = Image.message[0] != 0 ? Image.message : "the picture could not be read";
+      png_image_free(&Image);
+      return false;
+    }
+    png_image_free(&Image);
+    APicture.SetSize(Decoded.Width(), Decoded.Height());
+    std::memcpy(
+        APicture.Bits(), Decoded.Bits(),
+        static_cast<std::size_t>(Decoded.Stride()) * static_cast<std::size_t>(Decoded.Height()));
+  } catch (const std::bad_alloc&) {
+    png_image_free(&Image);
+    APicture.SetSize(0, 0);
+    AError = "not enough memory for the picture";
+    return false;
+  }
   return true;
 }

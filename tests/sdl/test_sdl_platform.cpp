@@ -109,6 +109,68 @@ TEST(SdlPng, DecodesWhatWasWrittenExactlyAndRejectsWhatIsNoPicture) {
   }
 }
 
+// The signature and a header chunk claiming AWidth by AHeight RGB pixels,
+// then an empty data stream and the end: no pixels at all.
+std::vector<std::uint8_t> HeaderOnlyPng(std::uint32_t AWidth, std::uint32_t AHeight) {
+  auto Crc = [](const std::uint8_t* AData, std::size_t ASize) {
+    std::uint32_t C = 0xFFFFFFFFu;
+    for (std::size_t I = 0; I < ASize; ++I) {
+      C ^= AData[I];
+      for (int K = 0; K < 8; ++K) C = (C >> 1) ^ (0xEDB88320u & (0u - (C & 1u)));
+    }
+    return ~C;
+  };
+  std::vector<std::uint8_t> Png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  auto Put32 = [&Png](std::uint32_t AValue) {
+    for (int Shift = 24; Shift >= 0; Shift -= 8) Png.push_back((AValue >> Shift) & 0xFF);
+  };
+  auto Chunk = [&](const char* AType, const std::vector<std::uint8_t>& ABody) {
+    Put32(static_cast<std::uint32_t>(ABody.size()));
+    const std::size_t Start = Png.size();
+    Png.insert(Png.end(), AType, AType + 4);
+    Png.insert(Png.end(), ABody.begin(), ABody.end());
+    Put32(Crc(Png.data() + Start, Png.size() - Start));
+  };
+  std::vector<std::uint8_t> Header;
+  for (const std::uint32_t V : {AWidth, AHeight}) {
+    for (int Shift = 24; Shift >= 0; Shift -= 8) Header.push_back((V >> Shift) & 0xFF);
+  }
+  Header.insert(Header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, no interlace
+  Chunk("IHDR", Header);
+  Chunk("IDAT", {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
+  Chunk("IEND", {});
+  return Png;
+}
+
+TEST(SdlPng, AHeaderClaimingAHugePictureIsRefusedBeforeAnythingIsAllocated) {
+  // A hundred bytes must not ask for gigabytes: past the limits the picture
+  // is refused on its header alone. Within them the header is believed, and
+  // the missing pixels are what fails.
+  struct TCase {
+    std::uint32_t Width, Height;
+    bool TooLarge;
+  } const Cases[] = {
+      {1000000, 1000000, true},
+      {30000, 30000, true},
+      {MaxPictureSide + 1, 1, true},
+      {1, MaxPictureSide + 1, true},
+      {8192, 4097, true},  // each side within, the whole above
+      {MaxPictureSide, 1, false},
+      {1, MaxPictureSide, false},
+      {5793, 5792, false},  // just below the whole
+  };
+  TSdlPngDecoder Decoder;
+  for (const TCase& C : Cases) {
+    const std::vector<std::uint8_t> Png = HeaderOnlyPng(C.Width, C.Height);
+    TBitmap Decoded(2, 2);
+    std::string Error;
+    EXPECT_FALSE(Decoder.Decode(Png.data(), Png.size(), Decoded, Error));
+    EXPECT_EQ(Error.find("too large") != std::string::npos, C.TooLarge)
+        << C.Width << " by " << C.Height << ": " << Error;
+    EXPECT_EQ(Decoded.Width(), 0);
+  }
+}
+
 TEST(SdlFont, TheLabelsFamilyOrTheBoldStandInIsFound) {
   const TFontFile File = FindFontFile("Segoe UI", true);
   ASSERT_FALSE(File.Path.empty());
