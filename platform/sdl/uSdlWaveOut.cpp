@@ -8,9 +8,11 @@
 #include "platform/sdl/uSdlWaveOut.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 using namespace KvWave;
 
@@ -24,6 +26,27 @@ bool FormatSupported(const WAVEFORMATEX& AFormat) {
   if (AFormat.wBitsPerSample != 8 && AFormat.wBitsPerSample != 16) return false;
   if (AFormat.nSamplesPerSec == 0 || AFormat.nSamplesPerSec > 384000) return false;
   return AFormat.nBlockAlign == AFormat.nChannels * AFormat.wBitsPerSample / 8;
+}
+
+// ALSA prints complaints of its own on standard error, nine lines of them
+// where there is no sound card, before SDL gives up and says why in one.
+// SDL loads the library by this name when it tries ALSA; loaded here first
+// and told to keep quiet, it stays quiet for SDL too. Kept loaded for the
+// program's life, so the quiet handler stays in place.
+void QuietAlsaHandler(const char* /*AFile*/, int /*ALine*/, const char* /*AFunction*/,
+                      int /*AError*/, const char* /*AFormat*/, ...) {}
+
+void QuietAlsa() {
+  static std::once_flag Once;
+  std::call_once(Once, [] {
+    void* const Alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (Alsa == nullptr) return;  // no ALSA here: nothing to quiet
+    using THandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using TSetHandler = int (*)(THandler);
+    if (auto* const Set = reinterpret_cast<TSetHandler>(dlsym(Alsa, "snd_lib_error_set_handler"))) {
+      Set(&QuietAlsaHandler);
+    }
+  });
 }
 
 }  // namespace
@@ -46,6 +69,7 @@ MMRESULT TSdlWaveOut::waveOutOpen(LPHWAVEOUT AWaveOut, UINT ADeviceId, LPCWAVEFO
     if (FDevice != 0) return MMSYSERR_ALLOCATED;
   }
 
+  QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Report(SDL_GetError());
     return MMSYSERR_NODRIVER;

@@ -1,10 +1,12 @@
 // The audio device over SDL, heard through SDL's disk driver, which writes
 // the stream to a file as it plays (paced here at 1 ms a block instead of
 // 23): order, notifications, silence when dry, reset, close, the engine's
-// real path sample for sample, and a driver that does not exist.
+// real path sample for sample, a driver that does not exist and a machine
+// with no sound card.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -408,6 +410,33 @@ TEST_F(SdlWaveOut, ADriverThatDoesNotExistLeavesTheEngineSilentAndSaysWhyOnce) {
   std::fclose(Report);
   ASSERT_FALSE(Reason.empty());
   EXPECT_EQ(Text, "No sound: " + Reason + "\n");
+}
+
+TEST_F(SdlWaveOut, NoSoundCardIsOneLineOfOursAndNothingFromTheSoundLibrary) {
+  // ALSA with a configuration that names no device: a machine with no
+  // sound card, on any machine. ALSA's own complaints go to standard error.
+  const std::string Config = FFile + ".conf";
+  std::ofstream(Config).flush();
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  setenv("ALSA_CONFIG_PATH", Config.c_str(), 1);
+  std::FILE* const Report = std::tmpfile();
+  ASSERT_NE(Report, nullptr);
+  ::testing::internal::CaptureStderr();
+  {
+    TSdlWaveOut Device(Report);
+    TSoundEngine Engine(&Device);
+    EXPECT_EQ(Engine.WaveOutHandle(), nullptr);
+  }
+  const std::string Printed = ::testing::internal::GetCapturedStderr();
+  unsetenv("ALSA_CONFIG_PATH");
+  std::remove(Config.c_str());
+  EXPECT_EQ(Printed, "");
+  std::rewind(Report);
+  std::string Text;
+  for (int C; (C = std::fgetc(Report)) != EOF;) Text += static_cast<char>(C);
+  std::fclose(Report);
+  EXPECT_EQ(Text.rfind("No sound: ", 0), 0u) << Text;
+  EXPECT_EQ(std::count(Text.begin(), Text.end(), '\n'), 1) << Text;
 }
 
 TEST_F(SdlWaveOut, TheSdlHostHandsOutItsOwnDevice) {
