@@ -44,6 +44,11 @@ bool TSdlApplication::Initialize() {
     FError = "cannot open a window: no display; " + Needs;
     return false;
   }
+  // On X11 a window's surface goes to the server as a shared image, not
+  // through an OpenGL texture: the software GL of a machine without a
+  // graphics driver crashed on a window of 32767 by 32767, and the frame
+  // is drawn in software anyway. The player's own setting still wins.
+  if (Driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_GetNumVideoDisplays() < 1) {
     FError = "cannot open a window: the window system reports no screen; " + Needs;
     return false;
