@@ -16,7 +16,9 @@
 TSdlApplication::~TSdlApplication() {
   FreeForms();
   if (TTF_WasInit() != 0) TTF_Quit();
-  if (FVideo) SDL_Quit();
+  // Shutting down audio that a sound server holds would wait on it for
+  // ever: then the end of the process takes SDL down instead.
+  if (FVideo && !SdlAudioStranded()) SDL_Quit();
 }
 
 bool TSdlApplication::Initialize() {

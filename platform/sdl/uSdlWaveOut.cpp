@@ -11,8 +11,14 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <string>
+
+#include "platform/sdl/uBoundedCall.h"
 
 using namespace KvWave;
 
@@ -49,14 +55,39 @@ void QuietAlsa() {
   });
 }
 
+// SDL opens a device in a small part of a second and closes it within a
+// block or two; a sound server that takes longer than this has stopped
+// answering.
+constexpr std::chrono::milliseconds OpenLimit{3000};
+constexpr std::chrono::milliseconds CloseLimit{2000};
+
+// Set once an open or a close of SDL's audio did not come back: SDL's
+// audio is then left alone for the rest of the program.
+std::atomic<bool> AudioStranded{false};
+
 }  // namespace
+
+bool SdlAudioStranded() { return AudioStranded.load(); }
+
+bool TSdlWaveOut::CloseDevice(std::uint32_t ADevice) {
+  // Once SDL's close has begun, its thread is paused and calls Pull no
+  // more; FAbandoned covers a close that never ends.
+  if (RunBounded([ADevice] { SDL_CloseAudioDevice(ADevice); }, CloseLimit)) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return true;
+  }
+  AudioStranded = true;
+  std::unique_lock Lock(FQueueLock);
+  FAbandoned = true;
+  // A pull already under way, with its notifications, ends before the
+  // client is let go.
+  FPullEnded.wait(Lock, [this] { return !FPulling; });
+  return false;
+}
 
 TSdlWaveOut::~TSdlWaveOut() {
   // A client that never closed: SDL's thread must stop before this goes.
-  if (FDevice != 0) {
-    SDL_CloseAudioDevice(FDevice);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
+  if (FDevice != 0) CloseDevice(FDevice);
 }
 
 MMRESULT TSdlWaveOut::waveOutOpen(LPHWAVEOUT AWaveOut, UINT ADeviceId, LPCWAVEFORMATEX AFormat,
@@ -69,12 +100,23 @@ MMRESULT TSdlWaveOut::waveOutOpen(LPHWAVEOUT AWaveOut, UINT ADeviceId, LPCWAVEFO
     if (FDevice != 0) return MMSYSERR_ALLOCATED;
   }
 
-  QuietAlsa();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Report(SDL_GetError());
+  if (AudioStranded) {
+    Report("the sound system stopped answering earlier");
     return MMSYSERR_NODRIVER;
   }
-  SDL_AudioSpec Want{};
+
+  QuietAlsa();
+  // Everything the opening touches is its own: it may end after this
+  // returns, or never.
+  struct TOpening {
+    SDL_AudioSpec Want{};
+    SDL_AudioSpec Have{};
+    SDL_AudioDeviceID Device = 0;
+    bool NoDriver = false;
+    std::string Error;
+  };
+  const auto Opening = std::make_shared<TOpening>();
+  SDL_AudioSpec& Want = Opening->Want;
   Want.freq = static_cast<int>(AFormat->nSamplesPerSec);
   Want.format = AFormat->wBitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
   Want.channels = static_cast<Uint8>(AFormat->nChannels);
@@ -83,14 +125,34 @@ MMRESULT TSdlWaveOut::waveOutOpen(LPHWAVEOUT AWaveOut, UINT ADeviceId, LPCWAVEFO
   Want.samples = 512;
   Want.callback = &TSdlWaveOut::Pull;
   Want.userdata = this;
-  SDL_AudioSpec Have{};
-  // No changes allowed: SDL converts to what the device takes.
-  const SDL_AudioDeviceID Device = SDL_OpenAudioDevice(nullptr, 0, &Want, &Have, 0);
-  if (Device == 0) {
-    Report(SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return MMSYSERR_BADDEVICEID;
+  const bool InTime = RunBounded(
+      [Opening] {
+        // SDL keeps its error text per thread: read where it was set.
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+          Opening->NoDriver = true;
+          Opening->Error = SDL_GetError();
+          return;
+        }
+        // No changes allowed: SDL converts to what the device takes. A
+        // device opens paused, so one opened too late never calls Pull.
+        Opening->Device = SDL_OpenAudioDevice(nullptr, 0, &Opening->Want, &Opening->Have, 0);
+        if (Opening->Device == 0) {
+          Opening->Error = SDL_GetError();
+          SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+      },
+      OpenLimit);
+  if (!InTime) {
+    AudioStranded = true;
+    Report("the sound system did not answer within 3 seconds");
+    return MMSYSERR_NODRIVER;
   }
+  if (Opening->NoDriver || Opening->Device == 0) {
+    Report(Opening->Error.c_str());
+    return Opening->NoDriver ? MMSYSERR_NODRIVER : MMSYSERR_BADDEVICEID;
+  }
+  const SDL_AudioDeviceID Device = Opening->Device;
+  const SDL_AudioSpec& Have = Opening->Have;
 
   TClient Opened;
   {
@@ -101,6 +163,7 @@ MMRESULT TSdlWaveOut::waveOutOpen(LPHWAVEOUT AWaveOut, UINT ADeviceId, LPCWAVEFO
     Opened = Client();
     FSilence = Have.silence;
     FBytesOut = 0;
+    FAbandoned = false;
   }
   *AWaveOut = Opened.FHandle;
   Opened.Send(WOM_OPEN);
@@ -116,9 +179,9 @@ MMRESULT TSdlWaveOut::waveOutClose(HWAVEOUT AWaveOut) {
     if (Busy()) return WAVERR_STILLPLAYING;
     Device = FDevice;
   }
-  // Returns once SDL's thread has stopped: no Pull, and so no notification
-  // from it, comes after this.
-  SDL_CloseAudioDevice(Device);
+  // Returns once SDL's thread has stopped, or has been given up on: no
+  // Pull, and so no notification from it, comes after this.
+  CloseDevice(Device);
   TClient Closed;
   {
     TLock Lock(*this);
@@ -128,7 +191,6 @@ MMRESULT TSdlWaveOut::waveOutClose(HWAVEOUT AWaveOut) {
     FDevice = 0;
   }
   Closed.Send(WOM_CLOSE);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
   return MMSYSERR_NOERROR;
 }
 
@@ -143,6 +205,14 @@ void TSdlWaveOut::Pull(void* AUserData, std::uint8_t* AStream, int ALength) {
 
 void TSdlWaveOut::Fill(std::uint8_t* AStream, int ALength) {
   TLock Lock(*this);
+  if (FAbandoned) {
+    // A close that never came back: its client is gone.
+    std::memset(AStream, FSilence, static_cast<std::size_t>(ALength));
+    return;
+  }
+  // Counted while it runs, notifications included (which run unlocked), so
+  // that a close given up on still waits for it.
+  FPulling = true;
   // SDL asks for more only once what it took last time has gone out: those
   // blocks have played. Handed back first, so that a block the client
   // queues again from its notification is already in line below.
@@ -163,6 +233,8 @@ void TSdlWaveOut::Fill(std::uint8_t* AStream, int ALength) {
   // The queue ran dry: silence until the next block comes.
   std::memset(AStream + Done, FSilence, Wanted - Done);
   FBytesOut += Wanted;
+  FPulling = false;
+  FPullEnded.notify_all();
 }
 
 void TSdlWaveOut::Report(const char* AReason) {

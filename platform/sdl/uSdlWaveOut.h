@@ -7,11 +7,17 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
 
 #include "platform/uWaveQueue.h"
+
+// True once SDL's audio has been given up on: an open or a close waited on
+// a sound server that did not answer. SDL's audio is then never touched
+// again in this program, nor shut down at its end (that would wait too).
+bool SdlAudioStranded();
 
 class TSdlWaveOut : public TWaveQueue {
  public:
@@ -22,7 +28,10 @@ class TSdlWaveOut : public TWaveQueue {
   TSdlWaveOut(const TSdlWaveOut&) = delete;
   TSdlWaveOut& operator=(const TSdlWaveOut&) = delete;
 
-  // Opens SDL's audio subsystem and its default device; the close releases both.
+  // Opens SDL's audio subsystem and its default device; the close releases
+  // both. Neither waits more than a few seconds on a sound server that does
+  // not answer: the open then fails, and the close lets the device go,
+  // with the client's blocks handed back all the same.
   KvWave::MMRESULT waveOutOpen(KvWave::LPHWAVEOUT AWaveOut, KvWave::UINT ADeviceId,
                                KvWave::LPCWAVEFORMATEX AFormat, KvWave::DWORD_PTR ACallback,
                                KvWave::DWORD_PTR AInstance, KvWave::DWORD AOpenFlags) override;
@@ -41,6 +50,9 @@ class TSdlWaveOut : public TWaveQueue {
   static void Pull(void* AUserData, std::uint8_t* AStream, int ALength);
   void Fill(std::uint8_t* AStream, int ALength);
   void Report(const char* AReason);
+  // SDL's close of the device, waited for a few seconds; false when it was
+  // given up on (Pull then only writes silence).
+  bool CloseDevice(std::uint32_t ADevice);
 
   std::FILE* const FReport;
   bool FReported = false;
@@ -48,5 +60,8 @@ class TSdlWaveOut : public TWaveQueue {
   mutable std::mutex FQueueLock;  // guards the queue and every field below
   std::uint32_t FDevice = 0;
   std::uint8_t FSilence = 0;
+  bool FPulling = false;  // a pull is running, its notifications too
+  std::condition_variable FPullEnded;
+  bool FAbandoned = false;
   std::atomic<std::uint64_t> FBytesOut{0};
 };

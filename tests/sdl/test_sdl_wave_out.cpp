@@ -390,11 +390,13 @@ TEST_F(SdlWaveOut, ADriverThatDoesNotExistLeavesTheEngineSilentAndSaysWhyOnce) {
   setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
   std::FILE* const Report = std::tmpfile();
   ASSERT_NE(Report, nullptr);
+  // SDL's own reason, as it gives it here (the device asks on a thread of
+  // its own, whose error text this thread does not see).
+  ASSERT_NE(SDL_InitSubSystem(SDL_INIT_AUDIO), 0);
+  const std::string Reason = SDL_GetError();
   TSdlWaveOut Device(Report);
-  std::string Reason;
   for (int i = 0; i < 3; ++i) {
     TSoundEngine Engine(&Device);
-    if (i == 0) Reason = SDL_GetError();
     EXPECT_EQ(Engine.WaveOutHandle(), nullptr);
     // Triggers and synthesis go on as ever.
     Engine.PlayBeep(720);
