@@ -19,10 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/uPngWriter.h"
 #include "platform/sdl/uSdlPng.h"
 #include "sound/uSoundEngine.h"
-#include "uX11Session.h"
+#include "uE2EFrames.h"
 
 #ifndef KV_E2E_SCREENS
 #define KV_E2E_SCREENS 0
@@ -36,34 +35,6 @@ namespace {
 using namespace KvE2E;
 
 const std::string Program = KV_PROGRAM;
-
-// A folder of its own for each test, kept in the build folder with the
-// screenshots of the test for a look when it fails.
-std::string Folder(const std::string& AName) {
-  const std::string Path = std::string(KV_BINARY_DIR) + "/e2e/" + AName;
-  std::filesystem::remove_all(Path);
-  std::filesystem::create_directories(Path);
-  return Path;
-}
-
-void Crop(const TBitmap& AScreen, const TGeometry& AArea, TBitmap& AOut) {
-  AOut.SetSize(AArea.Width, AArea.Height);
-  for (int Y = 0; Y < AArea.Height; ++Y) {
-    for (int X = 0; X < AArea.Width; ++X) {
-      AOut.Canvas().SetPixel(X, Y, AScreen.Pixel(AArea.X + X, AArea.Y + Y));
-    }
-  }
-}
-
-// The window's own pixels, saved beside the test as NAME.png.
-bool Shot(const TSession& ASession, const std::string& AWindow, const std::string& AFolder,
-          const std::string& AName, TBitmap& AOut) {
-  TBitmap Screen;
-  if (!ASession.Screenshot(Screen, AName)) return false;
-  Crop(Screen, ASession.Geometry(AWindow), AOut);
-  SavePng(AOut, AFolder + "/" + AName + ".png");
-  return true;
-}
 
 struct TAverage {
   double R = 0, G = 0, B = 0;
@@ -85,34 +56,6 @@ TAverage Average(const TBitmap& AImage, int AX0, int AY0, int AX1, int AY1) {
 }
 double Distance(const TAverage& A, const TAverage& B) {
   return std::max({std::abs(A.R - B.R), std::abs(A.G - B.G), std::abs(A.B - B.B)});
-}
-
-double LitFraction(const TBitmap& AImage, int AX0, int AY0, int AX1, int AY1) {
-  double Lit = 0, All = 0;
-  for (int Y = AY0; Y < AY1; ++Y) {
-    for (int X = AX0; X < AX1; ++X, ++All) Lit += AImage.Pixel(X, Y) != 0 ? 1 : 0;
-  }
-  return Lit / All;
-}
-
-double DifferentFraction(const TBitmap& A, const TBitmap& B) {
-  double Different = 0;
-  for (int Y = 0; Y < A.Height(); ++Y) {
-    for (int X = 0; X < A.Width(); ++X) Different += A.Pixel(X, Y) != B.Pixel(X, Y) ? 1 : 0;
-  }
-  return Different / (static_cast<double>(A.Width()) * A.Height());
-}
-
-// The first pixel outside the columns AX0..AX1-1 and rows AY0..AY1-1 that
-// is not black, as "x,y"; empty when there is none.
-std::string LitOutside(const TBitmap& AImage, int AX0, int AY0, int AX1, int AY1) {
-  for (int Y = 0; Y < AImage.Height(); ++Y) {
-    for (int X = 0; X < AImage.Width(); ++X) {
-      const bool Inside = X >= AX0 && X < AX1 && Y >= AY0 && Y < AY1;
-      if (!Inside && AImage.Pixel(X, Y) != 0) return std::to_string(X) + "," + std::to_string(Y);
-    }
-  }
-  return {};
 }
 
 TEST(Program, WithNoDisplayItSaysSoInOneLineAndExitsWithOne) {
@@ -156,17 +99,7 @@ TEST(Program, TheSplashComesFirstWithItsPictureAndTextAndClosesOnItsOwn) {
   // The line of text: its colour, inside the label's box, centred across it
   // (looked for in the dark band at the bottom; the picture above has
   // colours of its own close to it).
-  int Count = 0, MinX = 960, MaxX = -1, MinY = 540, MaxY = -1;
-  for (int Y = 460; Y < 540; ++Y) {
-    for (int X = 0; X < 960; ++X) {
-      const TColor C = Shown.Pixel(X, Y);
-      const int R = C & 0xFF, Gr = (C >> 8) & 0xFF, B = (C >> 16) & 0xFF;
-      if (std::abs(R - 0x5A) > 30 || std::abs(Gr - 0xF5) > 30 || std::abs(B - 0xFF) > 30) continue;
-      ++Count;
-      MinX = std::min(MinX, X), MaxX = std::max(MaxX, X);
-      MinY = std::min(MinY, Y), MaxY = std::max(MaxY, Y);
-    }
-  }
+  const auto [Count, MinX, MaxX, MinY, MaxY] = SplashTextLine(Shown);
   EXPECT_GT(Count, 300) << "the text line in 0x00FFF55A";
   EXPECT_GE(MinY, 489);
   EXPECT_LT(MaxY, 489 + 36);

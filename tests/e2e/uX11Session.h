@@ -1,8 +1,10 @@
 // uX11Session -- the real program in a real X server of its own: Xvfb on a
-// display it picks itself, the program started there with its standard
-// error kept, keys held with xdotool (down, a pause, up: the game polls its
-// keys once a frame), windows found by name or class, and screenshots read
-// from xwd's dump format into bitmaps.
+// display it picks itself, a window manager if asked for, the program
+// started there with its standard error kept, keys held with xdotool (down,
+// a pause, up: the game polls its keys once a frame), windows found by name
+// or class, minimised, maximised and resized, and screenshots read from
+// xwd's dump format into bitmaps. And a sound server of its own for the
+// program to play to, which a test can freeze or kill.
 #pragma once
 
 #include <fcntl.h>
@@ -20,6 +22,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -89,6 +92,9 @@ class TProcess {
   TProcess& operator=(const TProcess&) = delete;
 
   bool Started() const { return FPid > 0; }
+  pid_t Pid() const { return FPid; }
+  // SIGSTOP, SIGCONT, SIGKILL...; false once it has ended.
+  bool Signal(int ASignal) const { return FPid > 0 && !FStatus && kill(FPid, ASignal) == 0; }
   // The exit status once it has ended within ATimeout; -1 for a signal.
   std::optional<int> Wait(std::chrono::milliseconds ATimeout) {
     const auto End = TClock::now() + ATimeout;
@@ -106,6 +112,7 @@ class TProcess {
   }
   void Stop() {
     if (FPid > 0 && !FStatus) {
+      kill(FPid, SIGCONT);  // a stopped one would not hear the rest
       kill(FPid, SIGTERM);
       if (!Wait(3s)) {
         kill(FPid, SIGKILL);
@@ -118,6 +125,16 @@ class TProcess {
   pid_t FPid = -1;
   std::optional<int> FStatus;
 };
+
+// Whether a program of that name is on the PATH.
+inline bool Installed(const std::string& AName) {
+  const char* Path = std::getenv("PATH");
+  std::istringstream Dirs(Path != nullptr ? Path : "");
+  for (std::string Dir; std::getline(Dirs, Dir, ':');) {
+    if (!Dir.empty() && access((Dir + "/" + AName).c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
 
 // An X server of our own, on whatever display number is free.
 class TXvfb {
@@ -220,10 +237,15 @@ inline bool ReadXwd(const std::string& AData, TBitmap& AImage) {
 // The program on a display of its own, with its output and sound in AFolder.
 class TSession {
  public:
+  // AWindowManager: the program's windows get a frame, and can be
+  // minimised and maximised, as on a desktop (without one, X leaves every
+  // window as the program and the tests set it).
   TSession(const std::string& AProgram, const std::string& AFolder, int AScreenWidth,
-           int AScreenHeight, const std::map<std::string, std::string>& AEnv = {})
+           int AScreenHeight, const std::map<std::string, std::string>& AEnv = {},
+           bool AWindowManager = false)
       : FFolder(AFolder), FServer(AScreenWidth, AScreenHeight, AFolder) {
     if (!FServer.Ready()) return;
+    if (AWindowManager && !StartWindowManager()) return;
     std::map<std::string, std::string> Env = AEnv;
     Env["DISPLAY"] = FServer.Display();
     // Under the sanitizers the program's own leaks are the unit tests'
@@ -235,6 +257,7 @@ class TSession {
                      AFolder + "/program.err");
   }
   bool Ready() const { return FServer.Ready() && FProgram && FProgram->Started(); }
+  const std::string& Folder() const { return FFolder; }
   const std::string& Display() const { return FServer.Display(); }
   TProcess& Program() { return *FProgram; }
   std::string Errors() const { return ReadFile(FFolder + "/program.err"); }
@@ -261,17 +284,20 @@ class TSession {
     while (!N.empty() && (N.back() == '\n' || N.back() == '\r')) N.pop_back();
     return N;
   }
+  // Where the window's own area lies on the screen (under a window
+  // manager, inside its frame).
   TGeometry Geometry(const std::string& AWindow) const {
     TGeometry G;
-    for (const std::string& Line : Lines(X("xdotool getwindowgeometry --shell " + AWindow))) {
-      const auto Eq = Line.find('=');
-      if (Eq == std::string::npos) continue;
-      const std::string Key = Line.substr(0, Eq);
-      const int Value = std::atoi(Line.c_str() + Eq + 1);
-      if (Key == "X") G.X = Value;
-      if (Key == "Y") G.Y = Value;
-      if (Key == "WIDTH") G.Width = Value;
-      if (Key == "HEIGHT") G.Height = Value;
+    for (const std::string& Line : Lines(X("xwininfo -id " + AWindow))) {
+      const auto Colon = Line.find(':');
+      if (Colon == std::string::npos) continue;
+      std::string Key = Line.substr(0, Colon);
+      Key.erase(0, Key.find_first_not_of(' '));
+      const int Value = std::atoi(Line.c_str() + Colon + 1);
+      if (Key == "Absolute upper-left X") G.X = Value;
+      if (Key == "Absolute upper-left Y") G.Y = Value;
+      if (Key == "Width") G.Width = Value;
+      if (Key == "Height") G.Height = Value;
     }
     return G;
   }
@@ -298,6 +324,33 @@ class TSession {
     X("xdotool windowsize --sync " + AWindow + " " + std::to_string(AWidth) + " " +
       std::to_string(AHeight));
   }
+  // With a window manager: iconified, and back to normal with the focus.
+  void Minimize(const std::string& AWindow) const { X("xdotool windowminimize --sync " + AWindow); }
+  void Activate(const std::string& AWindow) const { X("xdotool windowactivate --sync " + AWindow); }
+  // With a window manager: maximised both ways, or back.
+  void Maximize(const std::string& AWindow, bool AOn) const {
+    X(std::string("wmctrl -i -r ") + AWindow + " -b " + (AOn ? "add" : "remove") +
+      ",maximized_vert,maximized_horz");
+  }
+  // The window manager's name for the window's state: "Normal", "Iconic".
+  std::string State(const std::string& AWindow) const {
+    const std::string Out = X("xprop -id " + AWindow + " WM_STATE");
+    const auto At = Out.find("window state: ");
+    if (At == std::string::npos) return {};
+    std::string State = Out.substr(At + 14);
+    return State.substr(0, State.find('\n'));
+  }
+  std::string FocusedWindow() const {
+    std::string W = X("xdotool getwindowfocus");
+    while (!W.empty() && (W.back() == '\n' || W.back() == '\r')) W.pop_back();
+    return W;
+  }
+  // Another program on the same display, e.g. a window to take the focus.
+  std::unique_ptr<TProcess> Start(const std::vector<std::string>& AArgs,
+                                  const std::string& AOutput) const {
+    return std::make_unique<TProcess>(AArgs, Environment({{"DISPLAY", FServer.Display()}}),
+                                      FFolder + "/" + AOutput);
+  }
   // The whole screen, or false when xwd failed.
   bool Screenshot(TBitmap& AImage, const std::string& AName) const {
     const std::string File = FFolder + "/" + AName + ".xwd";
@@ -308,9 +361,74 @@ class TSession {
   }
 
  private:
+  // openbox, until it has taken the screen (it names itself on the root
+  // window).
+  bool StartWindowManager() {
+    FWindowManager.emplace(std::vector<std::string>{"openbox", "--sm-disable"},
+                           Environment({{"DISPLAY", FServer.Display()}}), FFolder + "/openbox.log");
+    const auto End = TClock::now() + 10s;
+    while (TClock::now() < End) {
+      if (X("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos)
+        return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  }
+
   std::string FFolder;
   TXvfb FServer;
+  std::optional<TProcess> FWindowManager;
   std::optional<TProcess> FProgram;
+};
+
+// A PulseAudio server of our own on a socket in AFolder, playing into a
+// sink that goes nowhere; Env() points SDL at it and nowhere else. The test
+// may freeze it (the process stopped: connections stay open and nothing
+// answers) or kill it.
+class TSoundServer {
+ public:
+  explicit TSoundServer(const std::string& AFolder)
+      : FFolder(AFolder + "/pulse"), FSocket(FFolder + "/native") {
+    std::filesystem::create_directories(FFolder);
+    // The client never starts a server of its own in its place.
+    std::ofstream(FFolder + "/client.conf") << "autospawn = no\n";
+    FServer.emplace(
+        std::vector<std::string>{
+            "pulseaudio", "-n", "--daemonize=no", "--use-pid-file=no", "--exit-idle-time=-1",
+            "--disable-shm=yes", "--log-target=stderr", "-L", "module-null-sink sink_name=kvsink",
+            "-L", "module-native-protocol-unix socket=" + FSocket + " auth-anonymous=1"},
+        Environment({{"HOME", FFolder}, {"XDG_RUNTIME_DIR", FFolder}},
+                    {"DISPLAY", "PULSE_SERVER", "DBUS_SESSION_BUS_ADDRESS"}),
+        FFolder + "/server.log");
+    const auto End = TClock::now() + 10s;
+    while (TClock::now() < End && !FReady) {
+      FReady = Control("info").find("Server Name") != std::string::npos;
+      if (!FReady) std::this_thread::sleep_for(50ms);
+    }
+  }
+  ~TSoundServer() {
+    if (FServer) FServer->Stop();
+  }
+  bool Ready() const { return FReady; }
+  std::map<std::string, std::string> Env() const {
+    return {{"SDL_AUDIODRIVER", "pulseaudio"},
+            {"PULSE_SERVER", "unix:" + FSocket},
+            {"PULSE_CLIENTCONFIG", FFolder + "/client.conf"}};
+  }
+  // pactl's output for the command, against this server.
+  std::string Control(const std::string& ACommand) const {
+    return Run("", "PULSE_SERVER=unix:" + FSocket + " PULSE_CLIENTCONFIG=" + FFolder +
+                       "/client.conf timeout 5 pactl " + ACommand);
+  }
+  // The streams playing into it.
+  std::size_t Streams() const { return Lines(Control("list short sink-inputs")).size(); }
+  bool Freeze() const { return FServer->Signal(SIGSTOP); }
+  bool Kill() { return FServer->Signal(SIGKILL) && FServer->Wait(5s).has_value(); }
+
+ private:
+  std::string FFolder, FSocket;
+  std::optional<TProcess> FServer;
+  bool FReady = false;
 };
 
 }  // namespace KvE2E

@@ -18,6 +18,7 @@
 #include "platform/sdl/uSdlMainWindow.h"
 #include "platform/sdl/uSdlSplashWindow.h"
 #include "platform/uVirtualKeys.h"
+#include "tests/uPngBytes.h"
 
 namespace {
 
@@ -109,39 +110,6 @@ TEST(SdlPng, DecodesWhatWasWrittenExactlyAndRejectsWhatIsNoPicture) {
   }
 }
 
-// The signature and a header chunk claiming AWidth by AHeight RGB pixels,
-// then an empty data stream and the end: no pixels at all.
-std::vector<std::uint8_t> HeaderOnlyPng(std::uint32_t AWidth, std::uint32_t AHeight) {
-  auto Crc = [](const std::uint8_t* AData, std::size_t ASize) {
-    std::uint32_t C = 0xFFFFFFFFu;
-    for (std::size_t I = 0; I < ASize; ++I) {
-      C ^= AData[I];
-      for (int K = 0; K < 8; ++K) C = (C >> 1) ^ (0xEDB88320u & (0u - (C & 1u)));
-    }
-    return ~C;
-  };
-  std::vector<std::uint8_t> Png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  auto Put32 = [&Png](std::uint32_t AValue) {
-    for (int Shift = 24; Shift >= 0; Shift -= 8) Png.push_back((AValue >> Shift) & 0xFF);
-  };
-  auto Chunk = [&](const char* AType, const std::vector<std::uint8_t>& ABody) {
-    Put32(static_cast<std::uint32_t>(ABody.size()));
-    const std::size_t Start = Png.size();
-    Png.insert(Png.end(), AType, AType + 4);
-    Png.insert(Png.end(), ABody.begin(), ABody.end());
-    Put32(Crc(Png.data() + Start, Png.size() - Start));
-  };
-  std::vector<std::uint8_t> Header;
-  for (const std::uint32_t V : {AWidth, AHeight}) {
-    for (int Shift = 24; Shift >= 0; Shift -= 8) Header.push_back((V >> Shift) & 0xFF);
-  }
-  Header.insert(Header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, no interlace
-  Chunk("IHDR", Header);
-  Chunk("IDAT", {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
-  Chunk("IEND", {});
-  return Png;
-}
-
 TEST(SdlPng, AHeaderClaimingAHugePictureIsRefusedBeforeAnythingIsAllocated) {
   // A hundred bytes must not ask for gigabytes: past the limits the picture
   // is refused on its header alone. Within them the header is believed, and
@@ -161,7 +129,7 @@ TEST(SdlPng, AHeaderClaimingAHugePictureIsRefusedBeforeAnythingIsAllocated) {
   };
   TSdlPngDecoder Decoder;
   for (const TCase& C : Cases) {
-    const std::vector<std::uint8_t> Png = HeaderOnlyPng(C.Width, C.Height);
+    const std::vector<std::uint8_t> Png = KvTest::HeaderOnlyPng(C.Width, C.Height);
     TBitmap Decoded(2, 2);
     std::string Error;
     EXPECT_FALSE(Decoder.Decode(Png.data(), Png.size(), Decoded, Error));

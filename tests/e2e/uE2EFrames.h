@@ -1,0 +1,129 @@
+// uE2EFrames -- what the end-to-end tests ask of the program's windows: a
+// folder of its own per test for the screenshots, the window's pixels, how
+// much of an area is lit or changed, whether the frame sits where the game
+// puts it with black all around, and the mission clock read off the HUD.
+#pragma once
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/Unit1.h"
+#include "platform/sdl/uPngWriter.h"
+#include "render/uScreens.h"
+#include "uX11Session.h"
+
+namespace KvE2E {
+
+// A folder of its own for each test, kept in the build folder with the
+// screenshots of the test for a look when it fails.
+inline std::string Folder(const std::string& AName) {
+  const std::string Path = std::string(KV_BINARY_DIR) + "/e2e/" + AName;
+  std::filesystem::remove_all(Path);
+  std::filesystem::create_directories(Path);
+  return Path;
+}
+
+inline void Crop(const TBitmap& AScreen, const TGeometry& AArea, TBitmap& AOut) {
+  AOut.SetSize(AArea.Width, AArea.Height);
+  for (int Y = 0; Y < AArea.Height; ++Y) {
+    for (int X = 0; X < AArea.Width; ++X) {
+      AOut.Canvas().SetPixel(X, Y, AScreen.Pixel(AArea.X + X, AArea.Y + Y));
+    }
+  }
+}
+
+// The window's own pixels, saved beside the test as NAME.png (what lies
+// off the screen reads as black).
+inline bool Shot(const TSession& ASession, const std::string& AWindow, const std::string& AFolder,
+                 const std::string& AName, TBitmap& AOut) {
+  TBitmap Screen;
+  if (!ASession.Screenshot(Screen, AName)) return false;
+  Crop(Screen, ASession.Geometry(AWindow), AOut);
+  SavePng(AOut, AFolder + "/" + AName + ".png");
+  return true;
+}
+
+inline double LitFraction(const TBitmap& AImage, int AX0, int AY0, int AX1, int AY1) {
+  double Lit = 0, All = 0;
+  for (int Y = AY0; Y < AY1; ++Y) {
+    for (int X = AX0; X < AX1; ++X, ++All) Lit += AImage.Pixel(X, Y) != 0 ? 1 : 0;
+  }
+  return All > 0 ? Lit / All : 0;
+}
+
+inline double DifferentFraction(const TBitmap& A, const TBitmap& B) {
+  double Different = 0;
+  for (int Y = 0; Y < A.Height(); ++Y) {
+    for (int X = 0; X < A.Width(); ++X) Different += A.Pixel(X, Y) != B.Pixel(X, Y) ? 1 : 0;
+  }
+  return Different / (static_cast<double>(A.Width()) * A.Height());
+}
+
+// The first pixel outside the columns AX0..AX1-1 and rows AY0..AY1-1 that
+// is not black, as "x,y"; empty when there is none.
+inline std::string LitOutside(const TBitmap& AImage, int AX0, int AY0, int AX1, int AY1) {
+  for (int Y = 0; Y < AImage.Height(); ++Y) {
+    for (int X = 0; X < AImage.Width(); ++X) {
+      const bool Inside = X >= AX0 && X < AX1 && Y >= AY0 && Y < AY1;
+      if (!Inside && AImage.Pixel(X, Y) != 0) return std::to_string(X) + "," + std::to_string(Y);
+    }
+  }
+  return {};
+}
+
+// The splash's line of text: the pixels of its colour and their extent,
+// looked for in the dark band at the bottom (the picture above has colours
+// of its own close to it).
+struct TTextLine {
+  int Count = 0, MinX = 960, MaxX = -1, MinY = 540, MaxY = -1;
+};
+inline TTextLine SplashTextLine(const TBitmap& AShown) {
+  TTextLine L;
+  for (int Y = 460; Y < 540 && Y < AShown.Height(); ++Y) {
+    for (int X = 0; X < 960 && X < AShown.Width(); ++X) {
+      const TColor C = AShown.Pixel(X, Y);
+      const int R = C & 0xFF, G = (C >> 8) & 0xFF, B = (C >> 16) & 0xFF;
+      if (std::abs(R - 0x5A) > 30 || std::abs(G - 0xF5) > 30 || std::abs(B - 0xFF) > 30) continue;
+      ++L.Count;
+      L.MinX = std::min(L.MinX, X), L.MaxX = std::max(L.MaxX, X);
+      L.MinY = std::min(L.MinY, Y), L.MaxY = std::max(L.MaxY, Y);
+    }
+  }
+  return L;
+}
+
+// The mission clock a frame at scale 1 shows, in whole seconds: the HUD of
+// the game's own screens drawn for each second from AFrom down to ATo, and
+// the one whose top band matches the frame's pixel for pixel. Score and
+// pieces as at the start of a game. None when no second matches.
+inline std::optional<int> ReadClock(const TBitmap& AFrame, int AFrom, int ATo) {
+  constexpr int Band = 70;  // the HUD's rows; every screen draws below them
+  if (AFrame.Width() != BackBufferWidth || AFrame.Height() < Band) return std::nullopt;
+  TKVScreens Screens;
+  Screens.FBackBuffer = std::make_unique<TBitmap>(BackBufferWidth, BackBufferHeight);
+  Screens.FState = gsAttract;
+  const TBitmap& Drawn = *Screens.FBackBuffer;
+  for (int Seconds = AFrom; Seconds >= ATo; --Seconds) {
+    Screens.FTimeLeftSeconds = Seconds;
+    Screens.RenderFrame();
+    bool Same = true;
+    for (int Y = 0; Y < Band && Same; ++Y) {
+      for (int X = 0; X < BackBufferWidth && Same; ++X)
+        Same = Drawn.Pixel(X, Y) == AFrame.Pixel(X, Y);
+    }
+    if (Same) return Seconds;
+  }
+  return std::nullopt;
+}
+
+// Where the frame goes in a client area of that size, by the game's own
+// placement; black is expected all around it.
+inline std::string BarsNotBlack(const TBitmap& AWindow) {
+  const TRect R = FrameDestRect(AWindow.Width(), AWindow.Height());
+  return LitOutside(AWindow, R.Left, R.Top, R.Right, R.Bottom);
+}
+
+}  // namespace KvE2E
