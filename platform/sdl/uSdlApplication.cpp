@@ -27,12 +27,19 @@ bool TSdlApplication::Initialize() {
   // Unless the player names a video driver, only a real desktop will do:
   // SDL would otherwise fall back to drawing into memory, unseen.
   const bool DriverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
-  const bool Wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+  // A Wayland display named relative to XDG_RUNTIME_DIR cannot be reached
+  // without it (and the Wayland library would say so in a line of its own).
+  const char* const WaylandName = std::getenv("WAYLAND_DISPLAY");
+  const bool Wayland = WaylandName != nullptr &&
+                       (WaylandName[0] == '/' || std::getenv("XDG_RUNTIME_DIR") != nullptr);
   const bool X11 = std::getenv("DISPLAY") != nullptr;
   const std::string Needs = "the game needs a graphical desktop (an X11 or Wayland display)";
   if (!DriverChosen && !Wayland && !X11) {
-    FError =
-        "cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); " + Needs;
+    const char* const Why = WaylandName != nullptr
+                                ? "DISPLAY is not set, and WAYLAND_DISPLAY cannot be reached "
+                                  "without XDG_RUNTIME_DIR"
+                                : "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    FError = std::string("cannot open a window: no display (") + Why + "); " + Needs;
     return false;
   }
   if (!DriverChosen && !Wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");

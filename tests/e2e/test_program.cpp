@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -59,16 +60,32 @@ double Distance(const TAverage& A, const TAverage& B) {
 }
 
 TEST(Program, WithNoDisplayItSaysSoInOneLineAndExitsWithOne) {
-  const std::string Dir = Folder("no-display");
-  TProcess P({Program}, Environment({}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}),
-             Dir + "/program.err");
-  ASSERT_TRUE(P.Started());
-  const auto Status = P.Wait(20s);
-  ASSERT_TRUE(Status.has_value()) << "still running without a display";
-  EXPECT_EQ(*Status, 1);
-  const std::string Errors = ReadFile(Dir + "/program.err");
-  EXPECT_EQ(std::count(Errors.begin(), Errors.end(), '\n'), 1) << Errors;
-  EXPECT_NE(Errors.find("display"), std::string::npos) << Errors;
+  // No display named; a Wayland display that cannot be reached without its
+  // folder (the Wayland library has a line of its own to say so); an X
+  // display with no server.
+  struct TCase {
+    const char* Name;
+    std::map<std::string, std::string> Set;
+  } const Cases[] = {
+      {"none", {}},
+      {"wayland-without-runtime-folder", {{"WAYLAND_DISPLAY", "wayland-kv-none"}}},
+      {"x-without-server", {{"DISPLAY", ":65000"}}},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const std::string Dir = Folder(std::string("no-display-") + C.Name);
+    TProcess P(
+        {Program},
+        Environment(C.Set, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"}),
+        Dir + "/program.err");
+    ASSERT_TRUE(P.Started());
+    const auto Status = P.Wait(20s);
+    ASSERT_TRUE(Status.has_value()) << "still running without a display";
+    EXPECT_EQ(*Status, 1);
+    const std::string Errors = ReadFile(Dir + "/program.err");
+    EXPECT_EQ(std::count(Errors.begin(), Errors.end(), '\n'), 1) << Errors;
+    EXPECT_NE(Errors.find("display"), std::string::npos) << Errors;
+  }
 }
 
 TEST(Program, TheSplashComesFirstWithItsPictureAndTextAndClosesOnItsOwn) {
