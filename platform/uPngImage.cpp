@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <new>
+#include <system_error>
 #include <vector>
 
 #include "platform/uResources.h"
@@ -15,6 +18,14 @@ bool TPngImage::LoadFromStream(TResourceStream& AStream) {
 }
 
 bool TPngImage::LoadFromFile(const std::string& APath) {
+  constexpr const char* TooLargeText = "the file is larger than any picture the game takes";
+  std::error_code SizeError;
+  const std::uintmax_t Size = std::filesystem::file_size(APath, SizeError);
+  if (!SizeError && Size > MaxPngFileBytes) {
+    FPicture.SetSize(0, 0);
+    FError = TooLargeText;
+    return false;
+  }
   std::FILE* File = std::fopen(APath.c_str(), "rb");
   if (File == nullptr) {
     FPicture.SetSize(0, 0);
@@ -24,14 +35,23 @@ bool TPngImage::LoadFromFile(const std::string& APath) {
   std::vector<std::uint8_t> Data;
   std::uint8_t Chunk[65536];
   std::size_t Got = 0;
-  while ((Got = std::fread(Chunk, 1, sizeof Chunk, File)) > 0) {
-    Data.insert(Data.end(), Chunk, Chunk + Got);
+  bool TooLarge = false, NoMemory = false;
+  try {
+    while (!TooLarge && (Got = std::fread(Chunk, 1, sizeof Chunk, File)) > 0) {
+      Data.insert(Data.end(), Chunk, Chunk + Got);
+      TooLarge = Data.size() > MaxPngFileBytes;
+    }
+  } catch (const std::bad_alloc&) {
+    NoMemory = true;
   }
   const bool ReadFailed = std::ferror(File) != 0;
   std::fclose(File);
-  if (ReadFailed) {
+  if (ReadFailed || TooLarge || NoMemory) {
     FPicture.SetSize(0, 0);
-    FError = "the file could not be read";
+    // A file that grows while it is read is cut short too.
+    FError = TooLarge   ? TooLargeText
+             : NoMemory ? "not enough memory to read the file"
+                        : "the file could not be read";
     return false;
   }
   return Load(Data.data(), Data.size());

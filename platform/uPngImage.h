@@ -16,6 +16,10 @@ class TResourceStream;
 // cannot ask for gigabytes. An 8K picture (7680 by 4320) still fits.
 inline constexpr int MaxPictureSide = 16384;
 inline constexpr std::int64_t MaxPicturePixels = std::int64_t{1} << 25;
+// A file is read whole before it is decoded, so a larger one is refused
+// while it is read: more than such a picture takes even stored without
+// compression at 16 bits a channel with alpha.
+inline constexpr std::size_t MaxPngFileBytes = std::size_t{320} << 20;
 
 class TPngDecoder {
  public:

@@ -113,6 +113,22 @@ TEST(SplashLookup, TheComplaintIsOneLineOnStandardErrorAndTheSplashStillComes) {
   EXPECT_EQ(Splash->ShowModal(), mrOk);
 }
 
+TEST(SplashLookup, AFileLargerThanAnyPictureIsRefusedUnread) {
+  // Gigabytes of nothing named splash.png would otherwise be read whole
+  // into memory before the decoder looks at the first byte.
+  TProgramFolder Folder(pNone);
+  std::ofstream(Folder.File()).flush();
+  std::filesystem::resize_file(Folder.File(), MaxPngFileBytes + 1);
+  TScriptedApplication App;
+  App.FExeName = Folder.Exe();
+  TBitmap Picture;
+  std::string Complaint;
+  EXPECT_EQ(LoadSplashPicture(App, Picture, &Complaint), ssNone);
+  EXPECT_EQ(Picture.Width(), 0);
+  EXPECT_NE(Complaint.find("larger than any picture"), std::string::npos) << Complaint;
+  EXPECT_NE(Complaint.find(Folder.File()), std::string::npos) << Complaint;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplashLookup,
     ::testing::Values(TLookupCase{pGood, pGood, ssResource, ResourceColor, false},
