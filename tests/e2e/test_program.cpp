@@ -74,10 +74,10 @@ TEST(Program, WithNoDisplayItSaysSoInOneLineAndExitsWithOne) {
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
     const std::string Dir = Folder(std::string("no-display-") + C.Name);
-    TProcess P(
-        {Program},
-        Environment(C.Set, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"}),
-        Dir + "/program.err");
+    TProcess P({Program},
+               ProgramEnvironment(
+                   C.Set, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"}),
+               Dir + "/program.err");
     ASSERT_TRUE(P.Started());
     const auto Status = P.Wait(20s);
     ASSERT_TRUE(Status.has_value()) << "still running without a display";

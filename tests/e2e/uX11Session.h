@@ -62,6 +62,16 @@ inline std::vector<std::string> Environment(const std::map<std::string, std::str
   return Result;
 }
 
+// The environment for the program itself. Under the sanitizers its own
+// leaks are the unit tests' business: the X and D-Bus libraries SDL loads
+// keep a few blocks to the end, some in libraries already unloaded by then.
+inline std::vector<std::string> ProgramEnvironment(std::map<std::string, std::string> ASet,
+                                                   const std::vector<std::string>& ARemove = {}) {
+  const char* Asan = std::getenv("ASAN_OPTIONS");
+  ASet["ASAN_OPTIONS"] = std::string(Asan != nullptr ? Asan : "") + ":detect_leaks=0";
+  return Environment(ASet, ARemove);
+}
+
 // A child process with its standard error (and output) sent to a file.
 class TProcess {
  public:
@@ -248,13 +258,8 @@ class TSession {
     if (AWindowManager && !StartWindowManager()) return;
     std::map<std::string, std::string> Env = AEnv;
     Env["DISPLAY"] = FServer.Display();
-    // Under the sanitizers the program's own leaks are the unit tests'
-    // business: the X and D-Bus libraries SDL loads keep a few blocks to
-    // the end, some in libraries already unloaded by then.
-    const char* Asan = std::getenv("ASAN_OPTIONS");
-    Env["ASAN_OPTIONS"] = std::string(Asan != nullptr ? Asan : "") + ":detect_leaks=0";
-    FProgram.emplace(std::vector<std::string>{AProgram}, Environment(Env, {"WAYLAND_DISPLAY"}),
-                     AFolder + "/program.err");
+    FProgram.emplace(std::vector<std::string>{AProgram},
+                     ProgramEnvironment(Env, {"WAYLAND_DISPLAY"}), AFolder + "/program.err");
   }
   bool Ready() const { return FServer.Ready() && FProgram && FProgram->Started(); }
   const std::string& Folder() const { return FFolder; }
