@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,12 +27,16 @@ inline std::string Folder(const std::string& AName) {
   return Path;
 }
 
+// The area's pixels, a row at a time; what lies off the screen is black.
 inline void Crop(const TBitmap& AScreen, const TGeometry& AArea, TBitmap& AOut) {
   AOut.SetSize(AArea.Width, AArea.Height);
+  const int X0 = std::max(AArea.X, 0), X1 = std::min(AArea.X + AArea.Width, AScreen.Width());
+  if (X1 <= X0) return;
   for (int Y = 0; Y < AArea.Height; ++Y) {
-    for (int X = 0; X < AArea.Width; ++X) {
-      AOut.Canvas().SetPixel(X, Y, AScreen.Pixel(AArea.X + X, AArea.Y + Y));
-    }
+    const int From = AArea.Y + Y;
+    if (From < 0 || From >= AScreen.Height()) continue;
+    std::memcpy(AOut.ScanLine(Y) + 3 * (X0 - AArea.X), AScreen.ScanLine(From) + 3 * X0,
+                3 * static_cast<std::size_t>(X1 - X0));
   }
 }
 
@@ -109,12 +114,10 @@ inline std::optional<int> ReadClock(const TBitmap& AFrame, int AFrom, int ATo) {
   for (int Seconds = AFrom; Seconds >= ATo; --Seconds) {
     Screens.FTimeLeftSeconds = Seconds;
     Screens.RenderFrame();
-    bool Same = true;
-    for (int Y = 0; Y < Band && Same; ++Y) {
-      for (int X = 0; X < BackBufferWidth && Same; ++X)
-        Same = Drawn.Pixel(X, Y) == AFrame.Pixel(X, Y);
-    }
-    if (Same) return Seconds;
+    // Rows follow each other unpadded: the band is one block of bytes.
+    if (std::memcmp(Drawn.Bits(), AFrame.Bits(), static_cast<std::size_t>(Drawn.Stride()) * Band) ==
+        0)
+      return Seconds;
   }
   return std::nullopt;
 }

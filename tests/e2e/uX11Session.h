@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -42,9 +43,16 @@ struct TGeometry {
   int X = 0, Y = 0, Width = 0, Height = 0;
 };
 
+// In one read: a screenshot is megabytes, and the sanitizer builds are
+// slow a character at a time.
 inline std::string ReadFile(const std::string& APath) {
-  std::ifstream In(APath, std::ios::binary);
-  return {std::istreambuf_iterator<char>(In), {}};
+  std::ifstream In(APath, std::ios::binary | std::ios::ate);
+  if (!In) return {};
+  std::string Data(static_cast<std::size_t>(std::max<std::streamoff>(In.tellg(), 0)), '\0');
+  In.seekg(0);
+  In.read(Data.data(), static_cast<std::streamsize>(Data.size()));
+  Data.resize(static_cast<std::size_t>(In.gcount()));
+  return Data;
 }
 
 // The environment of this process with some names set or removed.
@@ -236,9 +244,12 @@ inline bool ReadXwd(const std::string& AData, TBitmap& AImage) {
       for (int K = 0; K < Bytes; ++K) {
         V |= static_cast<std::uint32_t>(ByteOrder == 0 ? P[K] : P[Bytes - 1 - K]) << (8 * K);
       }
-      const TColor C =
-          ((V & RedMask) >> RS) | ((V & GreenMask) >> GS) << 8 | ((V & BlueMask) >> BS) << 16;
-      AImage.Canvas().SetPixel(static_cast<int>(X), static_cast<int>(Y), C);
+      // Straight into the bitmap's blue, green, red bytes: a screen is
+      // millions of pixels, and the sanitizer builds are slow per call.
+      std::uint8_t* To = AImage.ScanLine(static_cast<int>(Y)) + 3 * X;
+      To[0] = static_cast<std::uint8_t>((V & BlueMask) >> BS);
+      To[1] = static_cast<std::uint8_t>((V & GreenMask) >> GS);
+      To[2] = static_cast<std::uint8_t>((V & RedMask) >> RS);
     }
   }
   return true;
