@@ -21,6 +21,7 @@
 #include "platform/sdl/uSdlHost.h"
 #include "platform/sdl/uSdlWaveOut.h"
 #include "sound/uSoundEngine.h"
+#include "tests/sound/uGameWaveFormat.h"
 #include "tests/sound/uSynthReference.h"
 
 using namespace KvWave;
@@ -62,16 +63,7 @@ struct TClient {
   }
 };
 
-WAVEFORMATEX GameFormat() {
-  WAVEFORMATEX F{};
-  F.wFormatTag = WAVE_FORMAT_PCM;
-  F.nChannels = 1;
-  F.nSamplesPerSec = 22050;
-  F.nAvgBytesPerSec = 44100;
-  F.nBlockAlign = 2;
-  F.wBitsPerSample = 16;
-  return F;
-}
+using KvTest::GameFormat;
 
 // Block K holds K x 1000 + 1 + i at sample i: never 0, never the same twice.
 struct TBlocks {

@@ -13,6 +13,7 @@
 
 #include "platform/web/uWebWaveOut.h"
 #include "sound/uSoundEngine.h"
+#include "tests/sound/uGameWaveFormat.h"
 #include "tests/sound/uSynthReference.h"
 
 using namespace KvWave;
@@ -112,16 +113,7 @@ namespace {
 using TSamples = std::vector<std::int16_t>;
 constexpr int Block = 512;
 
-WAVEFORMATEX GameFormat() {
-  WAVEFORMATEX F{};
-  F.wFormatTag = WAVE_FORMAT_PCM;
-  F.nChannels = 1;
-  F.nSamplesPerSec = 22050;
-  F.nAvgBytesPerSec = 44100;
-  F.nBlockAlign = 2;
-  F.wBitsPerSample = 16;
-  return F;
-}
+using KvTest::GameFormat;
 
 // A client of the device: what it was sent, in order.
 struct TClient {

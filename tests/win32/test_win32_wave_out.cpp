@@ -15,6 +15,7 @@
 #include "platform/win32/uWin32Host.h"
 #include "platform/win32/uWin32WaveOut.h"
 #include "sound/uSoundEngine.h"
+#include "tests/sound/uGameWaveFormat.h"
 #include "tests/win32/uWaveCapture.h"
 
 namespace {
@@ -24,16 +25,7 @@ using namespace std::chrono_literals;
 // that waits this long has failed.
 constexpr auto Patience = 20s;
 
-KvWave::WAVEFORMATEX GameFormat() {
-  KvWave::WAVEFORMATEX Format{};
-  Format.wFormatTag = 1;
-  Format.nChannels = 1;
-  Format.nSamplesPerSec = 22050;
-  Format.nAvgBytesPerSec = 44100;
-  Format.nBlockAlign = 2;
-  Format.wBitsPerSample = 16;
-  return Format;
-}
+using KvTest::GameFormat;
 
 // Block N's samples: 1 + (512 N + i) mod 30000, never 0, so the first
 // sound in the capture marks the first block.
