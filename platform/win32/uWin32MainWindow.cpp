@@ -41,18 +41,23 @@ RECT FrameAround(int AClientWidth, int AClientHeight) {
 }
 
 // An icon of one picture: its colours, fully opaque.
+// A DIB section whose rows run top-down, as our bitmaps do.
+HBITMAP TopDownDib(HDC ADC, int AWidth, int AHeight, WORD ABitCount, void*& ABits) {
+  BITMAPINFO Info{};
+  Info.bmiHeader.biSize = sizeof(Info.bmiHeader);
+  Info.bmiHeader.biWidth = AWidth;
+  Info.bmiHeader.biHeight = -AHeight;
+  Info.bmiHeader.biPlanes = 1;
+  Info.bmiHeader.biBitCount = ABitCount;
+  Info.bmiHeader.biCompression = BI_RGB;
+  return ::CreateDIBSection(ADC, &Info, DIB_RGB_COLORS, &ABits, nullptr, 0);
+}
+
 HICON IconOf(const TBitmap& AImage) {
   const int W = AImage.Width(), H = AImage.Height();
   if (W <= 0 || H <= 0) return nullptr;
-  BITMAPINFO Info{};
-  Info.bmiHeader.biSize = sizeof(Info.bmiHeader);
-  Info.bmiHeader.biWidth = W;
-  Info.bmiHeader.biHeight = -H;  // top-down, as our bitmaps
-  Info.bmiHeader.biPlanes = 1;
-  Info.bmiHeader.biBitCount = 32;
-  Info.bmiHeader.biCompression = BI_RGB;
   void* Bits = nullptr;
-  HBITMAP Colour = ::CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+  HBITMAP Colour = TopDownDib(nullptr, W, H, 32, Bits);
   if (Colour == nullptr) return nullptr;
   for (int Y = 0; Y < H; ++Y) {
     const std::uint8_t* From = AImage.ScanLine(Y);
@@ -190,15 +195,8 @@ bool TWin32MainWindow::EnsureScreenBuffer(int AWidth, int AHeight) {
     FMemoryDC = ::CreateCompatibleDC(nullptr);
     if (FMemoryDC == nullptr) return false;
   }
-  BITMAPINFO Info{};
-  Info.bmiHeader.biSize = sizeof(Info.bmiHeader);
-  Info.bmiHeader.biWidth = AWidth;
-  Info.bmiHeader.biHeight = -AHeight;  // top-down, as our bitmaps
-  Info.bmiHeader.biPlanes = 1;
-  Info.bmiHeader.biBitCount = 24;
-  Info.bmiHeader.biCompression = BI_RGB;
   void* Bits = nullptr;
-  HBITMAP Bitmap = ::CreateDIBSection(FMemoryDC, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+  HBITMAP Bitmap = TopDownDib(FMemoryDC, AWidth, AHeight, 24, Bits);
   if (Bitmap == nullptr) return false;
   HGDIOBJ Old = ::SelectObject(FMemoryDC, Bitmap);
   if (FScreenBitmap == nullptr) {
