@@ -22,13 +22,15 @@ cd "$(dirname "$0")"
 jobs=$(nproc 2>/dev/null || echo 2)
 
 install_missing() {  # install_missing [LIST...]; tools/debian-packages.txt by default
-  local missing=() list
+  local missing=() list provided
+  # A package counts as there when an installed one provides it (a Node.js
+  # of another vendor brings npm within).
+  provided=" $(dpkg-query -W -f='${db:Status-Abbrev}|${Package}, ${Provides}\n' 2>/dev/null |
+    sed -n 's/^ii *|//p' | sed 's/ *([^)]*)//g; s/, */ /g' | tr '\n' ' ') "
   for list in "${@:-tools/debian-packages.txt}"; do
     while read -r pkg; do
       [[ -z "$pkg" || "$pkg" == \#* ]] && continue
-      if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$pkg")
-      fi
+      [[ $provided == *" $pkg "* ]] || missing+=("$pkg")
     done < "$list"
   done
   [[ ${#missing[@]} -eq 0 ]] && return 0

@@ -41,7 +41,10 @@ out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$root/usr/bin/korvan
 status=$?
 [[ $status -eq 1 && $out == *display* ]] || fail "the installed program without a display: $status, $out"
 
-# The package: the same files, and the packages it needs named.
+# The package: the same files, and the packages it needs named. CPack's
+# Debian generator runs file and dpkg-shlibdeps to find the libraries.
+command -v file >/dev/null || fail "no file program, which cpack runs"
+command -v dpkg-shlibdeps >/dev/null || fail "no dpkg-shlibdeps, which cpack runs"
 cpack --config "$build/CPackConfig.cmake" -B "$scratch/pkg" >/dev/null 2>&1 || fail "cpack"
 deb=$(ls "$scratch"/pkg/korvandel_*.deb 2>/dev/null | head -1)
 if [[ -n $deb ]]; then
