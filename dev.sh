@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # One entry point for setting up, building, playing and testing.
-#   ./dev.sh play      install what is missing, build, start the game
-#   ./dev.sh test      install what is missing, build, run the test suite
+#   ./dev.sh play      install what the game needs, build the program optimised, start it
+#   ./dev.sh test      install what the tests need, build everything, run the test suite
 #   ./dev.sh sanitize  the test suite built with ASan and UBSan
 #   ./dev.sh tsan      the sound engine's tests, its threads among them, under TSan
 #   ./dev.sh bench     build and run the benchmarks (--brief: each once, briefly;
 #                      --table: with repetitions, into bench/README.md)
-#   ./dev.sh windows   install mingw-w64 and Wine, cross-build korvandel.exe and its zip
+#   ./dev.sh package   make the Debian package in build-release and print its name
+#   ./dev.sh windows   install mingw-w64, cross-build korvandel.exe and its zip
 #   ./dev.sh windows-test  the Windows build of the tests, run under Wine
 #   ./dev.sh web       install Emscripten, build the game for the browser into build-web/site
 #   ./dev.sh web-test  the browser build of the tests, run under Node
@@ -15,7 +16,9 @@
 #
 # Each build type has a folder of its own (build, build-asan, build-tsan,
 # build-release, build-win, build-web, build-fuzz), so the commands can run in
-# any order without undoing each other.
+# any order without undoing each other. Each installs only the package lists
+# of tools/ that it needs: the game's (debian-packages.txt) for play, the
+# tests', the benchmarks', ... for the others.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -47,6 +50,20 @@ build() {  # build DIR [cmake options...]
   cmake --build "$dir" -j "$jobs"
 }
 
+# The package lists of tools/ by what they serve.
+game=tools/debian-packages.txt
+tests=(tools/debian-packages-test.txt tools/debian-packages-package.txt)
+bench=tools/debian-packages-bench.txt
+windows=tools/debian-packages-windows.txt
+web=tools/debian-packages-web.txt
+
+# The program alone, optimised, without the tests and the benchmarks.
+build_release() {  # build_release [cmake options...]
+  cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCH=OFF \
+    "$@" >/dev/null
+  cmake --build build-release -j "$jobs" --target korvandel
+}
+
 build_windows() {  # build_windows [cmake options...]
   build build-win -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" "$@"
 }
@@ -74,36 +91,42 @@ install_e2e() {
 
 case "${1:-}" in
   play)
-    install_missing
-    build build
+    install_missing "$game"
+    build_release
     if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-      echo "Built build/app/korvandel. The game needs a graphical desktop: run this from a"
+      echo "Built build-release/app/korvandel. The game needs a graphical desktop: run this from a"
       echo "terminal in an X11 or Wayland session (or try it with xvfb-run, unseen)."
       exit 1
     fi
-    exec build/app/korvandel
+    exec build-release/app/korvandel
     ;;
   test)
-    install_missing
+    install_missing "$game" "${tests[@]}" "$bench"
     build build
     ctest --test-dir build --output-on-failure -j "$jobs"
     ;;
+  package)
+    install_missing "$game" tools/debian-packages-package.txt
+    build_release
+    (cd build-release && cpack >/dev/null)
+    echo "Built $(ls build-release/korvandel_*.deb); install it with: sudo apt install ./$(ls build-release/korvandel_*.deb)"
+    ;;
   sanitize)
-    install_missing
+    install_missing "$game" "${tests[@]}"
     build build-asan -DKV_SANITIZE=ON -DKV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
       ctest --test-dir build-asan --output-on-failure -j "$jobs"
     ;;
   tsan)
-    install_missing
+    install_missing "$game" "${tests[@]}"
     # Only the sound tests: the engine is the one place where two threads meet.
     cmake -S . -B build-tsan -DKV_TSAN=ON -DKV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
     cmake --build build-tsan -j "$jobs" --target kvtest_sound
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 build-tsan/tests/kvtest_sound
     ;;
   bench)
-    install_missing
-    build build-release -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_TESTS=OFF
+    install_missing "$game" "$bench"
+    build build-release -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCH=ON
     if [[ "${2:-}" == "--table" ]]; then exec bench/table.sh; fi
     bench_args=()
     if [[ "${2:-}" == "--brief" ]]; then bench_args=(--benchmark_min_time=0.001); fi
@@ -112,37 +135,39 @@ case "${1:-}" in
     done
     ;;
   windows)
-    install_missing tools/debian-packages.txt tools/debian-packages-windows.txt
-    build_windows
-    echo "Built build-win/korvandel-*-win64.zip (the exe to hand out) and build-win/app/korvandel.exe"
+    install_missing "$windows"
+    cmake -S . -B build-win -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_BUILD_TESTS=OFF \
+      -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" >/dev/null
+    cmake --build build-win -j "$jobs" --target korvandel_zip
+    echo "Built $(ls build-win/korvandel-*-win64.zip) (the exe to hand out) and build-win/app/korvandel.exe"
     ;;
   windows-test)
     # The Windows tools are checked against a native build of the same tree.
-    install_missing tools/debian-packages.txt tools/debian-packages-windows.txt
+    install_missing "$game" "${tests[@]}" "$bench" "$windows" tools/debian-packages-windows-test.txt
     build build
-    build_windows -DKV_NATIVE_BUILD_DIR="$PWD/build"
+    build_windows -DKV_BUILD_TESTS=ON -DKV_NATIVE_BUILD_DIR="$PWD/build"
     tools/wine/kvwine-session ctest --test-dir build-win --output-on-failure -j "$jobs"
     ;;
   web)
-    install_missing tools/debian-packages.txt tools/debian-packages-web.txt
+    install_missing "$web"
     build_web -DKV_BUILD_TESTS=OFF
     echo "Built the page into build-web/site; ./dev.sh serve serves it."
     ;;
   web-test)
     # The browser build's tools are checked against a native build of the same tree.
-    install_missing tools/debian-packages.txt tools/debian-packages-web.txt
+    install_missing "$game" "${tests[@]}" "$bench" "$web" tools/debian-packages-web-test.txt
     build build
     install_e2e
     build_web -DKV_BUILD_TESTS=ON -DKV_NATIVE_BUILD_DIR="$PWD/build"
     ctest --test-dir build-web --output-on-failure -j "$jobs"
     ;;
   serve)
-    install_missing tools/debian-packages-web.txt
+    install_missing "$web"
     [[ -f build-web/site/index.html ]] || { echo "No page yet: ./dev.sh web builds it."; exit 1; }
     exec node tools/kvserve/kvserve.js build-web/site "${2:-8000}"
     ;;
   fuzz)
-    install_missing tools/debian-packages.txt tools/debian-packages-fuzz.txt
+    install_missing "$game" tools/debian-packages-fuzz.txt
     cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
       -DKV_FUZZ=ON -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCH=OFF >/dev/null
     cmake --build build-fuzz -j "$jobs" --target kvfuzz_script
@@ -158,7 +183,7 @@ case "${1:-}" in
     fi
     ;;
   *)
-    sed -n '2,13p' "$0"
+    sed -n '2,15p' "$0"
     exit 2
     ;;
 esac

@@ -7,8 +7,10 @@
 #include <string>
 
 #include "app/Unit1.h"
+#include "app/uCommandLine.h"
 #include "app/uSplash.h"
 #include "platform/uApplication.h"
+#include "tools/cli/uToolIO.h"
 
 namespace {
 
@@ -18,7 +20,17 @@ constexpr std::uint32_t SplashDurationMs = 3000;
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const TCommandLine Command = ReadCommandLine(argc, argv, GameTitle, GameVersion);
+  if (!Command.FRun) {
+    std::fputs(Command.FOutput.c_str(), stdout);
+    std::fputs(Command.FError.c_str(), stderr);
+    if (!FlushStandardOutput()) {
+      std::fputs("korvandel: cannot write standard output\n", stderr);
+      return 1;
+    }
+    return Command.FExitCode;
+  }
   TApplication& App = Application();
   if (!App.Initialize()) {
     std::fprintf(stderr, "korvandel: %s\n", App.ErrorText().c_str());

@@ -39,7 +39,7 @@ while IFS='|' read -r lists script want named; do
 done <<CASES
 $work/cmake-only.txt|planted.sh|1|xdotool kvplanted
 $work/cmake-only.txt|fine.sh|0|
-$src/tools/debian-packages.txt|planted.sh|1|kvplanted
+$src/tools/debian-packages-test.txt|planted.sh|1|kvplanted
 CASES
 
 [[ $failed -eq 0 ]] && echo "the check names each planted program"

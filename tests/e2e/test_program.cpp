@@ -88,6 +88,43 @@ TEST(Program, WithNoDisplayItSaysSoInOneLineAndExitsWithOne) {
   }
 }
 
+TEST(Program, AnswersHelpAndVersionAndRefusesOtherArgumentsWithoutADisplay) {
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Args;
+    int Status;
+    int Lines;  // at least
+    const char* Says;
+  } const Cases[] = {
+      {"version", {"--version"}, 0, 1, "KORVANDEL 0.4.3\n"},
+      {"help", {"--help"}, 0, 4, "--version"},
+      {"unknown", {"--no-such-option"}, 2, 1, "\"--no-such-option\""},
+      {"argument", {"level1"}, 2, 1, "\"level1\""},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const std::string Dir = Folder(std::string("arguments-") + C.Name);
+    std::vector<std::string> Args{Program};
+    Args.insert(Args.end(), C.Args.begin(), C.Args.end());
+    TProcess P(Args, ProgramEnvironment({}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}),
+               Dir + "/program.out");
+    ASSERT_TRUE(P.Started());
+    const auto Status = P.Wait(20s);
+    ASSERT_TRUE(Status.has_value()) << "still running";
+    EXPECT_EQ(*Status, C.Status);
+    const std::string Out = ReadFile(Dir + "/program.out");
+    const auto Lines = std::count(Out.begin(), Out.end(), '\n');
+    if (C.Status == 0 && C.Lines == 1) {
+      EXPECT_EQ(Out, C.Says);
+    }
+    if (C.Status == 2) {
+      EXPECT_EQ(Lines, 1) << Out;  // one line, not a display's complaint
+    }
+    EXPECT_GE(Lines, C.Lines) << Out;
+    EXPECT_NE(Out.find(C.Says), std::string::npos) << Out;
+  }
+}
+
 TEST(Program, TheSplashComesFirstWithItsPictureAndTextAndClosesOnItsOwn) {
   const std::string Dir = Folder("splash");
   TSession S(Program, Dir, 1600, 1000, {{"SDL_AUDIODRIVER", "dummy"}});
