@@ -79,7 +79,7 @@ void Busiest(TGame& AGame, int ARoom) {
   AGame.NewGame();
   TForm1& F = AGame.Form;
   F.EnterRoom(ARoom);
-  F.ShowBanner("ANOTHER VISITOR. STAY A WHILE... STAY FOREVER!", 3.2);
+  F.ShowBanner("INTRUDER ALERT! THE ROBOTS ARE WAITING...", 3.2);
   F.FSnoozeTimer = 7.5;
   F.FAJumping = true;
   F.FAOnGround = false;

@@ -32,7 +32,7 @@ void SoundEveryVoice(TSoundEngine& AEngine) {
   AEngine.PlayPlasma();
   AEngine.PlayZapDeath();
   AEngine.PlayBeep(880);
-  AEngine.Speak(spStayForever);
+  AEngine.Speak(spLockdown);
 }
 
 void BM_FillBlockAllVoices(benchmark::State& AState) {

@@ -70,8 +70,8 @@ void TKVSession::StartNewGame() {
   FSnoozeTimer = 0;
   FSelectedPiece = 0;
   FState = gsCorridor;
-  FSound->Speak(spVisitor);
-  ShowBanner("ANOTHER VISITOR. STAY A WHILE... STAY FOREVER!", 3.2);
+  FSound->Speak(spIntruder);
+  ShowBanner("INTRUDER ALERT! THE ROBOTS ARE WAITING...", 3.2);
 }
 
 void TKVSession::EnterRoom(std::int32_t ARoom) {

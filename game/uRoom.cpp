@@ -133,7 +133,7 @@ void TKVSession::TryMasterLock() {
   if (AllPiecesAligned()) {
     FScore += RoundEven(FTimeLeftSeconds);
     FState = gsWin;
-    FSound->Speak(spNoNoNo);
+    FSound->Speak(spDefeat);
     return;
   }
   const int Aligned = static_cast<int>(std::count_if(FPieces.begin(), FPieces.end(), IsAligned));

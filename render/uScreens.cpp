@@ -203,7 +203,7 @@ void TKVScreens::DrawHud(TCanvas& ACanvas) {
 
 void TKVScreens::DrawTitle(TCanvas& ACanvas) {
   DrawVectorTextBoldCentered(ACanvas, "KORVANDEL", 0x00A55F0F, 210, 24, 0x00FFF06E);
-  DrawVectorTextCentered(ACanvas, "ANOTHER VISITOR. STAY A WHILE... STAY FOREVER!", 0x006E6EFF, 295,
+  DrawVectorTextCentered(ACanvas, "INTRUDER ALERT! THE ROBOTS ARE WAITING...", 0x006E6EFF, 295,
                          10.5);
   // Somersaulting on the spot, clockwise at 6 radians a second.
   DrawAgent(ACanvas, {.Facing = 1,
@@ -225,7 +225,7 @@ void TKVScreens::DrawTitle(TCanvas& ACanvas) {
 }
 
 void TKVScreens::DrawWin(TCanvas& ACanvas) {
-  DrawVectorTextBoldCentered(ACanvas, "NO, NO, NO! MISSION ACCOMPLISHED!", 0x0037730F, 290, 18,
+  DrawVectorTextBoldCentered(ACanvas, "LOCK OPEN! MISSION ACCOMPLISHED!", 0x0037730F, 290, 18,
                              0x0091FF5F);
   FormatFinalScore(FText, FScore);
   DrawVectorTextCentered(ACanvas, FText.View(), White, 365, 15);
@@ -235,8 +235,7 @@ void TKVScreens::DrawWin(TCanvas& ACanvas) {
 }
 
 void TKVScreens::DrawGameOver(TCanvas& ACanvas) {
-  DrawVectorTextBoldCentered(ACanvas, "STAY FOREVER! - TIME EXPIRED", 0x00141496, 300, 18,
-                             0x005555FF);
+  DrawVectorTextBoldCentered(ACanvas, "SEALED IN! - TIME EXPIRED", 0x00141496, 300, 18, 0x005555FF);
   if (PromptVisible(FGameTime)) {
     DrawVectorTextCentered(ACanvas, "PRESS ENTER TO TRY AGAIN", White, 385, 13);
   }

@@ -77,8 +77,8 @@ constexpr char16_t FoldCase(char16_t ACode) {
 }
 
 // Bit i set: segment i is drawn. 0 for anything without a glyph, and for
-// the three characters drawn by strokes of their own (copyright sign, full
-// stop, colon).
+// the characters drawn by strokes of their own (copyright sign, full stop,
+// comma, colon, parentheses).
 std::uint16_t GlyphMask(char16_t ACode);
 
 double VectorTextWidth(std::u16string_view AText, double ASize);

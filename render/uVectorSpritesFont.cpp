@@ -1,5 +1,5 @@
 // uVectorSpritesFont -- the thirteen-segment font: the glyph table, the
-// three characters drawn by strokes of their own, measuring and drawing.
+// characters drawn by strokes of their own, measuring and drawing.
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -18,15 +18,16 @@ struct TGlyph {
 };
 
 // The question mark is the seven-segment one (top, upper right, middle,
-// lower left): a missing piece's cell must not look empty.
+// lower left): a missing piece's cell must not look empty. J, Q and X are
+// made of the segments too, so that no word the game shows has a hole.
 constexpr TGlyph Glyphs[] = {
     {u'!', 0x0080}, {u'-', 0x0040}, {u'/', 0x0200}, {u'0', 0x003F}, {u'1', 0x0006}, {u'2', 0x005B},
     {u'3', 0x004F}, {u'4', 0x0066}, {u'5', 0x006D}, {u'6', 0x007D}, {u'7', 0x0007}, {u'8', 0x007F},
     {u'9', 0x006F}, {u'?', 0x0053}, {u'A', 0x0077}, {u'B', 0x007F}, {u'C', 0x0039}, {u'D', 0x003F},
-    {u'E', 0x0079}, {u'F', 0x0071}, {u'G', 0x007D}, {u'H', 0x0076}, {u'I', 0x0080}, {u'K', 0x1830},
-    {u'L', 0x0038}, {u'M', 0x00B7}, {u'N', 0x0136}, {u'O', 0x003F}, {u'P', 0x0073}, {u'R', 0x0473},
-    {u'S', 0x006D}, {u'T', 0x0081}, {u'U', 0x003E}, {u'V', 0x0222}, {u'W', 0x00BE}, {u'Y', 0x006E},
-    {u'Z', 0x0209},
+    {u'E', 0x0079}, {u'F', 0x0071}, {u'G', 0x007D}, {u'H', 0x0076}, {u'I', 0x0080}, {u'J', 0x001E},
+    {u'K', 0x1830}, {u'L', 0x0038}, {u'M', 0x00B7}, {u'N', 0x0136}, {u'O', 0x003F}, {u'P', 0x0073},
+    {u'Q', 0x043F}, {u'R', 0x0473}, {u'S', 0x006D}, {u'T', 0x0081}, {u'U', 0x003E}, {u'V', 0x0222},
+    {u'W', 0x00BE}, {u'X', 0x0300}, {u'Y', 0x006E}, {u'Z', 0x0209},
 };
 
 // Every glyph lies below code 128, so one small table answers each lookup.
@@ -44,6 +45,11 @@ struct TCellPoint {
 constexpr TCellPoint CopyrightRing[] = {{0.2, 0}, {0.8, 0},    {1.1, 0.5},  {1.1, 1.5}, {0.8, 2},
                                         {0.2, 2}, {-0.1, 1.5}, {-0.1, 0.5}, {0.2, 0}};
 constexpr TCellPoint CopyrightLetter[] = {{0.75, 0.55}, {0.3, 0.55}, {0.3, 1.45}, {0.75, 1.45}};
+// The comma is the full stop's stroke, slanted down below the cell; the
+// parentheses are bent like the ring, inside their cells.
+constexpr TCellPoint Comma[] = {{0.55, 1.75}, {0.4, 2.1}};
+constexpr TCellPoint LeftParenthesis[] = {{0.7, 0}, {0.35, 0.5}, {0.35, 1.5}, {0.7, 2}};
+constexpr TCellPoint RightParenthesis[] = {{0.3, 0}, {0.65, 0.5}, {0.65, 1.5}, {0.3, 2}};
 
 // Segment ends sit on x = 0, 0.5, 1 and y = 0, 1, 2 of the cell, so a glyph
 // needs only three rounded columns and a text only three rounded rows; the
@@ -112,6 +118,15 @@ void DrawText(TCanvas& ACanvas, std::basic_string_view<TChar> AText, TColor ACol
     } else if (Code == u'.') {
       At(0.4, 1.8, true);
       At(0.6, 1.8, false);
+      CX += GlyphAdvance * ASize;
+    } else if (Code == u',') {
+      Polyline(Comma);
+      CX += GlyphAdvance * ASize;
+    } else if (Code == u'(') {
+      Polyline(LeftParenthesis);
+      CX += GlyphAdvance * ASize;
+    } else if (Code == u')') {
+      Polyline(RightParenthesis);
       CX += GlyphAdvance * ASize;
     } else if (Code == u':') {
       // Two single pixels, not pen strokes.

@@ -185,7 +185,7 @@ void TSoundEngine::FillBuffer(std::int16_t* ABuffer, int ACount) {
     }
     if (FSpeechPhrase != spNone) {
       FSpeechTime += Dt;
-      const double Length = FSpeechPhrase == spStayForever ? 1.85 : 1.35;
+      const double Length = FSpeechPhrase == spLockdown ? 1.85 : 1.35;
       if (FSpeechTime >= Length) {
         FSpeechPhrase = spNone;
       } else {

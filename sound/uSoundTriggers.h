@@ -9,15 +9,15 @@
 
 enum TSpeechPhrase : std::uint8_t {
   spNone = 0,
-  spVisitor = 1,
-  spStayForever = 2,
-  spDestroyHim = 3,
-  spNoNoNo = 4,
+  spIntruder = 1,
+  spLockdown = 2,
+  spAlarm = 3,
+  spDefeat = 4,
 };
 
 // The phrases' names as the code spells them, in the enumeration's order.
-constexpr std::string_view PhraseNames[] = {"spNone", "spVisitor", "spStayForever", "spDestroyHim",
-                                            "spNoNoNo"};
+constexpr std::string_view PhraseNames[] = {"spNone", "spIntruder", "spLockdown", "spAlarm",
+                                            "spDefeat"};
 
 constexpr std::string_view PhraseName(TSpeechPhrase APhrase) {
   return APhrase < std::size(PhraseNames) ? PhraseNames[APhrase] : PhraseNames[spNone];

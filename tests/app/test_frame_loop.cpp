@@ -81,8 +81,8 @@ TEST(StartKeys, EnterSpaceOrCtrlStartExactlyOneGameFromTheTitle) {
     EXPECT_EQ(R.Form().FState, gsCorridor) << Key;
     // Only one start: the first frame's clock step and 39 more.
     EXPECT_NEAR(R.Form().FTimeLeftSeconds, 21600 - 40 * 12 * 0.02, 1e-9) << Key;
-    EXPECT_EQ(CountOf(R.Sounds(), "Speak(spVisitor)"), 1) << Key;
-    EXPECT_STREQ(R.Form().FStatusBanner, "ANOTHER VISITOR. STAY A WHILE... STAY FOREVER!");
+    EXPECT_EQ(CountOf(R.Sounds(), "Speak(spIntruder)"), 1) << Key;
+    EXPECT_STREQ(R.Form().FStatusBanner, "INTRUDER ALERT! THE ROBOTS ARE WAITING...");
   }
 }
 
@@ -103,7 +103,7 @@ TEST(StartKeys, EnterDoesNothingOnceAGameRuns) {
   RunScript(R, "1 0.02 ENTER\n1 0.02 -\n");
   const double Left = R.Form().FTimeLeftSeconds;
   RunScript(R, "1 0.02 ENTER\n");
-  EXPECT_EQ(R.Sounds().size(), 0u);  // no second "Speak(spVisitor)"
+  EXPECT_EQ(R.Sounds().size(), 0u);  // no second "Speak(spIntruder)"
   EXPECT_NEAR(R.Form().FTimeLeftSeconds, Left - 12 * 0.02, 1e-9);
 }
 

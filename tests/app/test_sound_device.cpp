@@ -54,7 +54,7 @@ TEST(WindowSound, FormCreateOpensTheHostsDeviceAndFormDestroyClosesIt) {
 
 TEST(WindowSound, ANewGameIsHeardThroughTheDevice) {
   TWindow W(true);
-  W.Frame(20, VK_RETURN);  // the new game greets the visitor
+  W.Frame(20, VK_RETURN);  // the new game speaks its alert
   constexpr int Blocks = 12;
   for (int Frame = 0; Frame < Blocks; ++Frame) {
     W.Frame(23);  // about a block's time; each corridor frame keeps the hum off
@@ -65,7 +65,7 @@ TEST(WindowSound, ANewGameIsHeardThroughTheDevice) {
   kvref::TSynth Ref;
   std::vector<std::int16_t> Want;
   for (int i = 0; i < 4 * SoundBlockSamples; ++i) Want.push_back(Ref.Next());
-  Ref.Speak(spVisitor);
+  Ref.Speak(spIntruder);
   for (int i = 4 * SoundBlockSamples; i < Blocks * SoundBlockSamples; ++i)
     Want.push_back(Ref.Next());
   EXPECT_EQ(W.Device.Played(), Want);

@@ -213,7 +213,7 @@ TEST(Program, OtherKeysLeaveTheSplashAndSpaceClosesItAtOnce) {
 // The speech of a new game as the synthesizer makes it, from silence.
 std::vector<std::int16_t> SpeechAtTheStart() {
   TSoundEngine Engine;
-  Engine.Speak(spVisitor);
+  Engine.Speak(spIntruder);
   std::vector<std::int16_t> Samples(static_cast<std::size_t>(SampleRate * 0.5));
   Engine.FillBuffer(Samples.data(), static_cast<int>(Samples.size()));
   return Samples;

@@ -372,7 +372,7 @@ TEST(MasterLock, OpensWithTheRoundedTimeLeftAndNoRobotActs) {
     SCOPED_TRACE(C.TimeBefore);
     EXPECT_EQ(G.F.FState, gsWin);
     EXPECT_EQ(G.F.FScore, 12000 + C.Bonus);
-    EXPECT_EQ(G.Sounds(), std::vector<std::string>{"Speak(spNoNoNo)"});  // the hum untouched
+    EXPECT_EQ(G.Sounds(), std::vector<std::string>{"Speak(spDefeat)"});  // the hum untouched
     EXPECT_EQ(RobotPhases(G), Phases);
     EXPECT_EQ(G.F.FAX, 685);
     // The win screen runs no rules; the score and the clock stay.

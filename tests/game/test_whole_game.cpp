@@ -175,7 +175,7 @@ TEST(WholeGame, TheWalkthroughOpensTheMasterLock) {
   }
   EXPECT_EQ(CountOf(Sounds, "PlayZapDeath"), 0);
   EXPECT_EQ(CountOf(Sounds, "PlayPlasma"), 0);
-  EXPECT_EQ(CountOf(Sounds, "Speak(spNoNoNo)"), 1);
+  EXPECT_EQ(CountOf(Sounds, "Speak(spDefeat)"), 1);
 
   // The clock ran from the start key to the winning frame at twelve times
   // the frame time and lost nothing else.

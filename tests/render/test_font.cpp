@@ -1,6 +1,9 @@
 // The segment font: measuring, the A:B case, the colon's single pixels,
-// folding of lower case, blank characters, the bold and centred forms.
+// folding of lower case, blank characters, the letters and signs made last,
+// the bold and centred forms.
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "render/uVectorSprites.h"
 #include "tests/render/uRenderTestKit.h"
@@ -96,7 +99,7 @@ TEST_F(FontTest, LowerCaseDrawsAsUpperCase) {
 
 TEST_F(FontTest, CharactersWithoutAGlyphDrawNothingAndAdvance) {
   const TPixelSet Spaced = Draw("A B", 10, 10, 10);
-  for (char Blank : std::string(" JQX,;'()+=")) {
+  for (char Blank : std::string(" ;'+=")) {
     const std::string Text = std::string("A") + Blank + "B";
     EXPECT_EQ(Draw(Text, 10, 10, 10), Spaced) << Text;
     EXPECT_NEAR(VectorTextWidth(Text, 10), VectorTextWidth("A B", 10), 1e-9);
@@ -130,6 +133,90 @@ TEST_F(FontTest, TheQuestionMarkIsTopUpperRightMiddleAndLowerLeft) {
   const TPixelSet Dash = Draw("-", 100 + 1.45 * 20, 10, 20);
   EXPECT_EQ(Bar, Dash);
   EXPECT_NEAR(VectorTextWidth("?", 20), 20, 1e-9);
+}
+
+// Where each of them puts ink, in cell units: at size 20 from (100, 10) a
+// cell point (u, v) is the pixel (100 + 20u, 10 + 20v), and the ink's
+// bounds are those of the strokes' ends, widened by the pen up and left.
+TEST_F(FontTest, TheLateGlyphsLightTheirStrokes) {
+  struct TCell {
+    double U, V;
+  };
+  const struct {
+    char Ch;
+    std::vector<TCell> Lit, Dark;
+    double Left, Top, Right, Bottom;
+  } Cases[] = {
+      // Right side, bottom, lower left; no top, upper left or middle.
+      {'J', {{1, 0.5}, {1, 1.5}, {0.5, 2}, {0, 1.5}}, {{0.5, 0}, {0, 0.5}, {0.5, 1}}, 0, 0, 1, 2},
+      // The ring of O with a tail from the middle to the lower right corner.
+      {'Q',
+       {{0.5, 0}, {1, 0.5}, {1, 1.5}, {0.5, 2}, {0, 1.5}, {0, 0.5}, {0.75, 1.5}},
+       {{0.25, 1}, {0.5, 0.5}, {0.25, 1.5}},
+       0,
+       0,
+       1,
+       2},
+      // Both long diagonals, crossing in the middle; no side, top or bottom.
+      {'X',
+       {{0.25, 0.5}, {0.75, 0.5}, {0.5, 1}, {0.25, 1.5}, {0.75, 1.5}},
+       {{0.5, 0}, {0, 1}, {1, 1}, {0.5, 2}},
+       0,
+       0,
+       1,
+       2},
+      // The full stop's place and below the cell, slanting to the left.
+      {',', {{0.55, 1.75}, {0.4, 2.1}}, {{0.5, 1}, {0.7, 1.75}, {0.25, 2.1}}, 0.4, 1.75, 0.55, 2.1},
+      // Bent out to the left, open to the right, and the mirror of it.
+      {'(',
+       {{0.7, 0}, {0.35, 0.5}, {0.35, 1}, {0.35, 1.5}, {0.7, 2}},
+       {{0.65, 1}, {0.5, 1}, {0.3, 0}},
+       0.35,
+       0,
+       0.7,
+       2},
+      {')',
+       {{0.3, 0}, {0.65, 0.5}, {0.65, 1}, {0.65, 1.5}, {0.3, 2}},
+       {{0.35, 1}, {0.5, 1}, {0.7, 0}},
+       0.3,
+       0,
+       0.65,
+       2},
+  };
+  auto Pixel = [](TCell P) {
+    return std::pair<int, int>{static_cast<int>(std::lround(100 + 20 * P.U)),
+                               static_cast<int>(std::lround(10 + 20 * P.V))};
+  };
+  for (const auto& K : Cases) {
+    SCOPED_TRACE(std::string(1, K.Ch));
+    const TPixelSet Glyph = Draw(std::string(1, K.Ch), 100, 10, 20);
+    for (const TCell& P : K.Lit) EXPECT_EQ(Glyph.count(Pixel(P)), 1u) << P.U << ", " << P.V;
+    for (const TCell& P : K.Dark) EXPECT_EQ(Glyph.count(Pixel(P)), 0u) << P.U << ", " << P.V;
+    const TBounds B = BoundsOf(Glyph);
+    EXPECT_EQ(B.Left, Pixel({K.Left, K.Top}).first - 1);
+    EXPECT_EQ(B.Top, Pixel({K.Left, K.Top}).second - 1);
+    EXPECT_EQ(B.Right, Pixel({K.Right, K.Bottom}).first);
+    EXPECT_EQ(B.Bottom, Pixel({K.Right, K.Bottom}).second);
+    EXPECT_EQ(Draw(std::u16string(1, K.Ch), 100, 10, 20), Glyph);
+  }
+  EXPECT_EQ(Draw("jqx", 100, 10, 20), Draw("JQX", 100, 10, 20));
+}
+
+// They were blank before and keep the advance and measure of one: no text
+// moves, and what follows one sits where it sits after a space.
+TEST_F(FontTest, TheLateGlyphsAdvanceLikeAnyOther) {
+  const TPixelSet Spaced = Draw("A B", 10, 10, 20);
+  for (const char Ch : std::string("JQX,()")) {
+    const std::string Text = std::string("A") + Ch + "B";
+    TPixelSet Want = Spaced;
+    const TPixelSet Alone = Draw(std::string(1, Ch), 10 + 1.45 * 20, 10, 20);
+    Want.insert(Alone.begin(), Alone.end());
+    EXPECT_EQ(Draw(Text, 10, 10, 20), Want) << Text;
+    EXPECT_NEAR(VectorTextWidth(Text, 20), VectorTextWidth("A B", 20), 1e-9) << Text;
+    EXPECT_NEAR(VectorTextWidth(std::string(1, Ch), 20), 20, 1e-9) << Ch;
+    EXPECT_NEAR(VectorTextWidth(std::u16string(1, Ch) + u"\u00A9", 20), 1.45 * 20 + 1.1 * 20, 1e-9)
+        << Ch;
+  }
 }
 
 TEST(FontGlyphs, SharedShapes) {

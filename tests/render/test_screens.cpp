@@ -251,7 +251,7 @@ TEST(Banner, ShowsInTheCorridorAndRoomsOnly) {
 
   TReplay Corridor;
   PlayCorridor(Corridor);
-  EXPECT_EQ(BannerPixels(Corridor), Expected("ANOTHER VISITOR. STAY A WHILE... STAY FOREVER!"));
+  EXPECT_EQ(BannerPixels(Corridor), Expected("INTRUDER ALERT! THE ROBOTS ARE WAITING..."));
 
   TReplay Room;
   RunScript(Room, "1 0.02 ENTER\n1 0.02 -\n48 0.02 RIGHT\n");

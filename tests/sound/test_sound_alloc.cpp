@@ -30,7 +30,7 @@ TEST(SoundAlloc, FillBufferAllocatesNothing) {
       Engine.PlayZapDeath();
       Engine.PlayBeep(980);
       Engine.SetElevatorHum(i % 40 == 0);
-      Engine.Speak(i % 40 == 0 ? spStayForever : spNoNoNo);
+      Engine.Speak(i % 40 == 0 ? spLockdown : spDefeat);
     }
     Engine.FillBuffer(Block, SoundBlockSamples);
   }
@@ -48,7 +48,7 @@ TEST(SoundAlloc, StreamingAllocatesNothing) {
     if (i % 10 == 0) {
       Engine.PlayBeep(580);
       Engine.PlayStep();
-      Engine.Speak(spVisitor);
+      Engine.Speak(spIntruder);
     }
     ASSERT_TRUE(Device.PlayNext());
   }

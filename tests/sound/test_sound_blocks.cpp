@@ -17,7 +17,7 @@ void FireAll(TSink& ASink) {
   ASink.PlayZapDeath();
   ASink.PlayBeep(760);
   ASink.SetElevatorHum(true);
-  ASink.Speak(spDestroyHim);
+  ASink.Speak(spAlarm);
 }
 
 TEST(SoundBlocks, SplittingARenderChangesNoSample) {
@@ -57,10 +57,10 @@ TEST(SoundBlocks, TriggerBetweenBlocksStartsTheNextBlock) {
     NAME, [](TSoundEngine& S) { S.CALL; }, [](kvref::TSynth& S) { S.CALL; } \
   }
   const TCase Cases[] = {
-      KV_CASE("step", PlayStep()),         KV_CASE("jump", PlayJump()),
-      KV_CASE("plasma", PlayPlasma()),     KV_CASE("zap", PlayZapDeath()),
-      KV_CASE("beep", PlayBeep(720)),      KV_CASE("hum", SetElevatorHum(true)),
-      KV_CASE("speech", Speak(spVisitor)),
+      KV_CASE("step", PlayStep()),          KV_CASE("jump", PlayJump()),
+      KV_CASE("plasma", PlayPlasma()),      KV_CASE("zap", PlayZapDeath()),
+      KV_CASE("beep", PlayBeep(720)),       KV_CASE("hum", SetElevatorHum(true)),
+      KV_CASE("speech", Speak(spIntruder)),
   };
 #undef KV_CASE
   for (const TCase& Case : Cases) {

@@ -21,7 +21,7 @@ struct TPhraseCase {
 };
 
 const TPhraseCase PhraseCases[] = {
-    {spVisitor, 1.35}, {spStayForever, 1.85}, {spDestroyHim, 1.35}, {spNoNoNo, 1.35}};
+    {spIntruder, 1.35}, {spLockdown, 1.85}, {spAlarm, 1.35}, {spDefeat, 1.35}};
 
 // After the phrase ends its phase stays put, so the samples of the next
 // phrase show exactly how many samples the first one ran, even where its
@@ -34,25 +34,25 @@ TEST(SoundSpeech, PhrasesLastTheirLength) {
     Pair.Trigger([&](auto& S) { S.Speak(Case.FPhrase); });
     const TSamples Out = Pair.Expect(Length + 3000);
     EXPECT_LE(LastNonZero(Out), Length - 1);
-    Pair.Trigger([](auto& S) { S.Speak(spVisitor); });
+    Pair.Trigger([](auto& S) { S.Speak(spIntruder); });
     Pair.Expect(4000);
   }
 }
 
-TEST(SoundSpeech, StayForeverSpeaksPastTheShortLength) {
+TEST(SoundSpeech, LockdownSpeaksPastTheShortLength) {
   TSoundEngine Engine;
-  Engine.Speak(spStayForever);
+  Engine.Speak(spLockdown);
   const TSamples Out = Render(Engine, SpokenSamples(1.85) + 1000);
   EXPECT_GT(LastNonZero(Out), SpokenSamples(1.35) + 2000);
   EXPECT_LT(LastNonZero(Out), SpokenSamples(1.85));
 }
 
 TEST(SoundSpeech, ShortPhrasesSoundAlike) {
-  TSoundEngine Visitor;
-  Visitor.Speak(spVisitor);
-  const TSamples Want = Render(Visitor, 32000);
+  TSoundEngine Intruder;
+  Intruder.Speak(spIntruder);
+  const TSamples Want = Render(Intruder, 32000);
   ASSERT_GT(LastNonZero(Want), SpokenSamples(1.35) - 100);
-  for (const TSpeechPhrase Phrase : {spDestroyHim, spNoNoNo}) {
+  for (const TSpeechPhrase Phrase : {spAlarm, spDefeat}) {
     TSoundEngine Engine;
     Engine.Speak(Phrase);
     EXPECT_EQ(FirstDifference(Render(Engine, 32000), Want), -1) << static_cast<int>(Phrase);
@@ -61,20 +61,20 @@ TEST(SoundSpeech, ShortPhrasesSoundAlike) {
 
 TEST(SoundSpeech, SpeakingAgainRestartsTheTime) {
   TEnginePair Pair;
-  Pair.Trigger([](auto& S) { S.Speak(spVisitor); });
+  Pair.Trigger([](auto& S) { S.Speak(spIntruder); });
   Pair.Expect(20000);
-  Pair.Trigger([](auto& S) { S.Speak(spStayForever); });
+  Pair.Trigger([](auto& S) { S.Speak(spLockdown); });
   const TSamples Out = Pair.Expect(SpokenSamples(1.85) + 2000);
   EXPECT_GT(LastNonZero(Out), SpokenSamples(1.35) + 2000);
 }
 
 TEST(SoundSpeech, SpeakNoneSilencesAtOnce) {
   TEnginePair Pair;
-  Pair.Trigger([](auto& S) { S.Speak(spStayForever); });
+  Pair.Trigger([](auto& S) { S.Speak(spLockdown); });
   ASSERT_GE(LastNonZero(Pair.Expect(3000)), 0);
   Pair.Trigger([](auto& S) { S.Speak(spNone); });
   EXPECT_EQ(LastNonZero(Pair.Expect(SpokenSamples(1.85))), -1);
-  Pair.Trigger([](auto& S) { S.Speak(spNoNoNo); });
+  Pair.Trigger([](auto& S) { S.Speak(spDefeat); });
   Pair.Expect(3000);
 }
 

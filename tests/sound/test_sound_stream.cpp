@@ -114,7 +114,7 @@ TEST(SoundStream, EachPlayedBlockComesBackRefilledAndQueuedAgainInOrder) {
   }
   const TTrigger Triggers[] = {
       KV_AT(0, PlayBeep(720)), KV_AT(1, SetElevatorHum(true)),  KV_AT(3, PlayStep()),
-      KV_AT(3, PlayJump()),    KV_AT(5, SetElevatorHum(false)), KV_AT(6, Speak(spVisitor)),
+      KV_AT(3, PlayJump()),    KV_AT(5, SetElevatorHum(false)), KV_AT(6, Speak(spIntruder)),
       KV_AT(9, PlayPlasma()),  KV_AT(10, PlayZapDeath()),
   };
 #undef KV_AT
@@ -231,7 +231,7 @@ TEST(SoundStream, WithoutADeviceTheEngineIsSilentAndTheTriggersStillWork) {
       Pair.Trigger([](auto& S) { S.PlayBeep(640); });
       Pair.Trigger([](auto& S) { S.PlayStep(); });
       Pair.Expect(SoundBlockSamples);
-      Pair.Trigger([](auto& S) { S.Speak(spStayForever); });
+      Pair.Trigger([](auto& S) { S.Speak(spLockdown); });
       Pair.Expect(SoundBlockSamples);
     }
     // The destructor touched no device.

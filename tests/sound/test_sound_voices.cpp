@@ -106,7 +106,7 @@ TEST(SoundEngine, FillOfZeroChangesNothing) {
     S.PlayZapDeath();
     S.PlayBeep(640);
     S.SetElevatorHum(true);
-    S.Speak(spVisitor);
+    S.Speak(spIntruder);
   });
   for (int Block = 0; Block < 20; ++Block) {
     Pair.FEngine.FillBuffer(Sentinel, 0);
@@ -248,7 +248,7 @@ TEST(SoundEngine, AllVoicesClipAtTheLimitWithoutWrapping) {
       S.PlayBeep(880);
       S.SetElevatorHum(true);
     });
-    if (Block % 40 == 0) Pair.Trigger([](auto& S) { S.Speak(spStayForever); });
+    if (Block % 40 == 0) Pair.Trigger([](auto& S) { S.Speak(spLockdown); });
     const TSamples Got = Render(Pair.FEngine, 512);
     for (const std::int16_t Sample : Got) {
       const std::int16_t Want = Pair.FRef.Next();

@@ -119,7 +119,7 @@ struct TSpeechVoice {
   double Next(double) {
     if (FPhrase == spNone) return 0;
     FTime = FTime + Dt;
-    const double Length = FPhrase == spStayForever ? 1.85 : 1.35;
+    const double Length = FPhrase == spLockdown ? 1.85 : 1.35;
     if (FTime >= Length) {
       FPhrase = spNone;
       return 0;

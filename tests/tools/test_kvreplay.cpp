@@ -58,8 +58,8 @@ TEST_F(KvReplay, EnterAndWaitStartsTheGameWithItsBannerAndPhrase) {
   EXPECT_EQ(FieldText(Out.Lines[1], "frames"), "151");
   EXPECT_EQ(FieldText(Out.Lines[0], "FState"), "\"gsCorridor\"");
   EXPECT_EQ(FieldText(Out.Lines[0], "FStatusBanner"),
-            "\"ANOTHER VISITOR. STAY A WHILE... STAY FOREVER!\"");
-  EXPECT_NE(Out.Lines[0].find("\"sounds\":[\"Speak(spVisitor)\"]"), std::string::npos);
+            "\"INTRUDER ALERT! THE ROBOTS ARE WAITING...\"");
+  EXPECT_NE(Out.Lines[0].find("\"sounds\":[\"Speak(spIntruder)\"]"), std::string::npos);
   EXPECT_NE(Out.Lines[1].find("\"sounds\":[]"), std::string::npos);
 
   // The clock ran down twelve times the game time, step by step.

@@ -53,12 +53,12 @@ TEST(Kvsynth, MatchesTheEngineByteForByte) {
       {"PlayZapDeath", [](TSoundEngine& E, std::string&) { E.PlayZapDeath(); }},
       {"PlayBeep 587.5", [](TSoundEngine& E, std::string&) { E.PlayBeep(587.5); }},
       {"SetElevatorHum true", [](TSoundEngine& E, std::string&) { E.SetElevatorHum(true); }},
-      {"Speak spStayForever", [](TSoundEngine& E, std::string&) { E.Speak(spStayForever); }},
+      {"Speak spLockdown", [](TSoundEngine& E, std::string&) { E.Speak(spLockdown); }},
       {"Fill 5000", Fill(5000)},
       {"SetElevatorHum false", [](TSoundEngine& E, std::string&) { E.SetElevatorHum(false); }},
       {"Speak spNone", [](TSoundEngine& E, std::string&) { E.Speak(spNone); }},
       {"Fill 512", Fill(512)},
-      {"Speak spNoNoNo", [](TSoundEngine& E, std::string&) { E.Speak(spNoNoNo); }},
+      {"Speak spDefeat", [](TSoundEngine& E, std::string&) { E.Speak(spDefeat); }},
       {"Fill 40000", Fill(40000)},
   };
   std::string Text, Want;
@@ -77,11 +77,10 @@ TEST(Kvsynth, MatchesTheEngineByteForByte) {
 
 TEST(Kvsynth, EveryVoiceIsHeard) {
   const char* Triggers[] = {
-      "PlayStep",           "PlayJump",
-      "PlayPlasma",         "PlayZapDeath",
-      "PlayBeep 720",       "SetElevatorHum true",
-      "Speak spVisitor",    "Speak spStayForever",
-      "Speak spDestroyHim", "Speak spNoNoNo",
+      "PlayStep",         "PlayJump",         "PlayPlasma",
+      "PlayZapDeath",     "PlayBeep 720",     "SetElevatorHum true",
+      "Speak spIntruder", "Speak spLockdown", "Speak spAlarm",
+      "Speak spDefeat",
   };
   for (const char* Trigger : Triggers) {
     SCOPED_TRACE(Trigger);
@@ -115,13 +114,13 @@ TEST(Kvsynth, MalformedLineStopsWithItsNumber) {
       "PlayBeep nan",
       "Speak",
       "Speak spHello",
-      "Speak Visitor",
+      "Speak Intruder",
       "SetElevatorHum",
       "SetElevatorHum yes",
       "SetElevatorHum 1",
       "PlayStep now",
       "Fill 10 20",
-      "Speak spVisitor loudly",
+      "Speak spIntruder loudly",
       "PlayBeep 440 880",
       // Tones the synthesizer cannot play.
       "PlayBeep 0",

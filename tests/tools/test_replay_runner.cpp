@@ -105,7 +105,7 @@ TEST(TriggerRecorder, EveryCallWithItsFrameAndWhetherTheHumChanged) {
     const char* Text;
     bool Repeats;
   } const Want[] = {
-      {0, "Speak(spVisitor)", false},     {0, "SetElevatorHum(false)", true},
+      {0, "Speak(spIntruder)", false},    {0, "SetElevatorHum(false)", true},
       {1, "SetElevatorHum(false)", true}, {2, "SetElevatorHum(true)", false},
       {3, "SetElevatorHum(true)", true},  {4, "SetElevatorHum(true)", true},
   };

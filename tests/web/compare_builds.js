@@ -118,7 +118,7 @@ function next(n) {
 }
 const voices = ['PlayStep', 'PlayJump', 'PlayPlasma', 'PlayZapDeath', 'PlayBeep',
                 'SetElevatorHum', 'Speak'];
-const phrases = ['spVisitor', 'spStayForever', 'spDestroyHim', 'spNoNoNo'];
+const phrases = ['spIntruder', 'spLockdown', 'spAlarm', 'spDefeat'];
 const freqs = ['180', '520', '580', '640', '720', '880', '980', '1234.5', '61.75'];
 let triggers = '';
 for (let i = 0; i < 300; ++i) {

@@ -232,7 +232,7 @@ TEST(Win32WaveOut, WithNoDeviceWinmmRefusesTheOpenAndTheEngineIsSilent) {
   EXPECT_EQ(Host.WaveOut(), Host.WaveOut());
   TSoundEngine Engine(Host.WaveOut());
   EXPECT_EQ(Engine.WaveOutHandle(), nullptr);
-  Engine.Speak(spVisitor);
+  Engine.Speak(spIntruder);
   std::int16_t Block[512];
   Engine.FillBuffer(Block, 512);
   EXPECT_NE(Block[0], 0);
@@ -324,14 +324,14 @@ TEST(Win32WaveOutCapture, TheEngineStreamsTheSpeechSampleForSample) {
     TSoundEngine Engine(&Watched);
     ASSERT_NE(Engine.WaveOutHandle(), nullptr);
     ASSERT_TRUE(Watched.WaitForDone(8));
-    Engine.Speak(spVisitor);
+    Engine.Speak(spIntruder);
     const int From = Watched.Done();
     ASSERT_TRUE(Watched.WaitForDone(From + SoundBlockCount + SpeechBlocks));
   }
 
   // The speech from silence, as the synthesizer makes it on its own.
   TSoundEngine Reference;
-  Reference.Speak(spVisitor);
+  Reference.Speak(spIntruder);
   std::vector<std::int16_t> Want(512 * SpeechBlocks);
   Reference.FillBuffer(Want.data(), static_cast<int>(Want.size()));
   ASSERT_NE(Want[0], 0);

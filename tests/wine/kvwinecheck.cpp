@@ -280,7 +280,7 @@ int CheckSpeech(const TWaveCapture& ACapture) {
     return 1;
   }
   TSoundEngine Engine;
-  Engine.Speak(spVisitor);
+  Engine.Speak(spIntruder);
   std::vector<std::int16_t> Speech(SampleRate / 2);
   Engine.FillBuffer(Speech.data(), static_cast<int>(Speech.size()));
   const auto Found =

@@ -71,7 +71,7 @@ bool RunCommand(TSoundEngine& AEngine, const std::string& ALine, std::string& AE
   } else if (Command == "Speak") {
     TSpeechPhrase Phrase = spNone;
     if (!ParsePhrase(Arg, Phrase)) {
-      AError = "Speak needs a phrase: spNone, spVisitor, spStayForever, spDestroyHim or spNoNoNo";
+      AError = "Speak needs a phrase: spNone, spIntruder, spLockdown, spAlarm or spDefeat";
       return false;
     }
     AEngine.Speak(Phrase);

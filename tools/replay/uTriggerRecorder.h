@@ -10,7 +10,7 @@
 
 struct TTriggerCall {
   std::int64_t Frame;  // frames run before the one it came in: 0 for the first
-  std::string Text;    // "PlayStep", "PlayBeep(720)", "SetElevatorHum(true)", "Speak(spVisitor)"
+  std::string Text;    // "PlayStep", "PlayBeep(720)", "SetElevatorHum(true)", "Speak(spIntruder)"
   bool Repeats;        // a hum call that leaves the hum as it was
 };
 
