@@ -219,18 +219,24 @@ TEST(Hud, TheCountdownShowsOnlyWhileTheRobotsAreOff) {
               DrawVectorTextCentered(C, "ROBOTS OFFLINE: 12.3S", SnoozeInk, 56, 10);
             }));
 
-  // With a comma the separator's cell is a gap: exactly the full stop's
-  // stroke goes missing. It is character 18, after one colon.
+  // With a comma the separator's cell holds the comma's stroke in place of
+  // the full stop's, and nothing else moves. It is character 18, after one
+  // colon.
   F.FDecimalSeparator = ',';
   RunScript(R, "1 0.02 -\n");
-  TPixelSet Gap = Stop;
+  TPixelSet Comma = Stop;
   const double X0 = (1024 - (21 * 1.45 - 0.45) * 10) / 2;
-  const TPixelSet FullStop = Alone(SnoozeInk, [&](TCanvas& C) {
-    DrawVectorText(C, ".", SnoozeInk, X0 + (17 * 1.45 + 1.15) * 10, 56, 10);
-  });
+  const double SeparatorX = X0 + (17 * 1.45 + 1.15) * 10;
+  const TPixelSet FullStop =
+      Alone(SnoozeInk, [&](TCanvas& C) { DrawVectorText(C, ".", SnoozeInk, SeparatorX, 56, 10); });
+  const TPixelSet CommaStroke =
+      Alone(SnoozeInk, [&](TCanvas& C) { DrawVectorText(C, ",", SnoozeInk, SeparatorX, 56, 10); });
   ASSERT_FALSE(FullStop.empty());
-  for (const auto& P : FullStop) Gap.erase(P);
-  EXPECT_EQ(Countdown(), Gap);
+  ASSERT_FALSE(CommaStroke.empty());
+  ASSERT_NE(FullStop, CommaStroke);
+  for (const auto& P : FullStop) Comma.erase(P);
+  Comma.insert(CommaStroke.begin(), CommaStroke.end());
+  EXPECT_EQ(Countdown(), Comma);
 
   F.FSnoozeTimer = 0;
   RunScript(R, "1 0.02 -\n");
