@@ -79,7 +79,7 @@ void TForm1::FormCreate() {
     FWindow->SetPosition(poScreenCenter);
   }
   FBackBuffer = std::make_unique<TBitmap>(BackBufferWidth, BackBufferHeight);
-  FScreenBuffer = std::make_unique<TBitmap>();
+  FScreenBuffer = std::make_unique<TScreenBitmap>();
   FDecimalSeparator = FHost.DecimalSeparator();
   FHost.QueryPerformanceFrequency(FFreq);
   FHost.QueryPerformanceCounter(FLastTick);
@@ -99,7 +99,7 @@ void TForm1::FormDestroy() {
   // Each owned object is taken out of its field before it is freed.
   SetSoundSink(nullptr);
   FSoundEngine.reset();
-  std::unique_ptr<TBitmap> Screen = std::move(FScreenBuffer);
+  std::unique_ptr<TScreenBitmap> Screen = std::move(FScreenBuffer);
   Screen.reset();
   std::unique_ptr<TBitmap> Back = std::move(FBackBuffer);
   Back.reset();
@@ -110,20 +110,15 @@ void TForm1::PresentFrame() {
   const int Width = FWindow->ClientWidth();
   const int Height = FWindow->ClientHeight();
   if (Width <= 0 || Height <= 0) return;  // minimised: the game goes on unseen
-  if (FScreenBuffer->Width() != Width || FScreenBuffer->Height() != Height) {
-    FScreenBuffer->SetSize(Width, Height);
-  }
-  TCanvas& Canvas = FScreenBuffer->Canvas();
-  // Black bars where the frame does not reach; the stretch covers the rest,
-  // dropping and repeating whole pixels, never blending.
-  const TRect Dest = FrameDestRect(Width, Height);
-  Canvas.Brush.Color = 0x00000000;
-  Canvas.FillRect(0, 0, Width, Dest.Top);
-  Canvas.FillRect(0, Dest.Top, Dest.Left, Dest.Bottom);
-  Canvas.FillRect(Dest.Right, Dest.Top, Width, Dest.Bottom);
-  Canvas.FillRect(0, Dest.Bottom, Width, Height);
-  Canvas.StretchDraw(Dest, *FBackBuffer);
-  FWindow->BitBlt(*FScreenBuffer, Width, Height);
+  // The screen buffer is the window's own memory at the client size, which
+  // the window makes anew only when that changes. Black bars where the frame
+  // does not reach and the frame stretched by whole pixels, never blended,
+  // go into it in one pass, each pixel written once.
+  TWindowPixels Pixels;
+  if (!FWindow->LockPixels(Width, Height, Pixels)) return;
+  FScreenBuffer->Attach(Pixels);
+  FScreenBuffer->Compose(FrameDestRect(Width, Height), *FBackBuffer);
+  FWindow->BitBlt(Pixels.Width, Pixels.Height);
 }
 
 void TForm1::AppIdle(bool& Done) {

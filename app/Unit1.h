@@ -14,6 +14,7 @@
 #include "platform/uHost.h"
 #include "platform/uMainWindow.h"
 #include "raster/uCanvas.h"
+#include "raster/uScreenBitmap.h"
 #include "render/uScreens.h"
 #include "sound/uSoundEngine.h"
 
@@ -66,9 +67,9 @@ class TForm1 : public TKVScreens {
   std::int64_t FLastTick = 0;
   std::int64_t FFreq = 0;
 
-  // The window's picture: the client size, re-sized only when that
-  // changes. (The frame as drawn, FBackBuffer, belongs to the screens.)
-  std::unique_ptr<TBitmap> FScreenBuffer;
+  // The window's picture, in the window's own pixel memory at the client
+  // size. (The frame as drawn, FBackBuffer, belongs to the screens.)
+  std::unique_ptr<TScreenBitmap> FScreenBuffer;
 
  private:
   void PresentFrame();

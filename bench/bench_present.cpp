@@ -1,8 +1,7 @@
-// PresentFrame at three client sizes: the black bars, the stretch of the
-// 1024 by 768 frame into the client area by whole pixels, and the transfer
-// to the window (here into a surface in memory, as the SDL window does it),
-// against a memset of the client buffer (the stretch alone is in
-// kvbench_stretch). Then the whole frame as the program runs it, headless:
+// PresentFrame at four client sizes: the black bars and the stretch of the
+// 1024 by 768 frame by whole pixels, written into the window's memory (here
+// a surface in memory laid out as the SDL window's), against a memset of
+// that memory, four bytes a pixel. Then the whole frame as the program runs it, headless:
 // keys, rules, drawing and presentation into the window's buffer at
 // 1024 by 768, the scripted host's sleep returning at once.
 #include <benchmark/benchmark.h>
@@ -19,18 +18,15 @@
 
 namespace {
 
-// A window whose transfer does what the SDL window's does with its usual
-// surface: the picture into four bytes a pixel, blue, green, red, 0.
+// A window that lends its memory as the SDL window's usual surface is laid
+// out (four bytes a pixel, blue, green, red, 0) and whose transfer to the
+// screen costs nothing: PresentFrame's own work alone.
 class TSurfaceWindow : public TScriptedMainWindow {
  public:
-  bool BitBlt(const TBitmap& ASource, int AWidth, int AHeight) override {
+  bool BitBlt(int, int) override {
     ++FTransfers;
-    const std::size_t Bytes = 4 * static_cast<std::size_t>(AWidth) * AHeight;
-    if (FSurface.size() != Bytes) FSurface.assign(Bytes, 0);
-    ASource.CopyToBgr0(AWidth, AHeight, FSurface.data(), 4 * static_cast<std::ptrdiff_t>(AWidth));
     return true;
   }
-  std::vector<std::uint8_t> FSurface;
 };
 
 struct TSurfaceApplication : TScriptedApplication {
@@ -62,8 +58,9 @@ struct TProgram {
   }
 };
 
+// The window's memory: four bytes a pixel.
 void ClientBytes(benchmark::State& AState) {
-  AState.SetBytesProcessed(AState.iterations() * 3 * AState.range(0) * AState.range(1));
+  AState.SetBytesProcessed(AState.iterations() * 4 * AState.range(0) * AState.range(1));
 }
 
 void BM_Present(benchmark::State& AState) {
@@ -77,7 +74,7 @@ void BM_Present(benchmark::State& AState) {
 }
 
 void BM_MemsetClient(benchmark::State& AState) {
-  std::vector<std::uint8_t> Client(3 * AState.range(0) * AState.range(1));
+  std::vector<std::uint8_t> Client(4 * AState.range(0) * AState.range(1));
   for (auto _ : AState) {
     std::memset(Client.data(), 0, Client.size());
     benchmark::ClobberMemory();
@@ -86,7 +83,7 @@ void BM_MemsetClient(benchmark::State& AState) {
 }
 
 void Sizes(benchmark::internal::Benchmark* ABenchmark) {
-  ABenchmark->Args({1024, 768})->Args({1920, 1080})->Args({3840, 2160});
+  ABenchmark->Args({1024, 768})->Args({1920, 1080})->Args({2560, 1440})->Args({3840, 2160});
 }
 BENCHMARK(BM_Present)->Apply(Sizes);
 BENCHMARK(BM_MemsetClient)->Apply(Sizes);
@@ -94,9 +91,11 @@ BENCHMARK(BM_MemsetClient)->Apply(Sizes);
 KV_BENCH_RATIO("present 1024x768 / memset of the client buffer", "BM_Present/1024/768",
                "BM_MemsetClient/1024/768");
 KV_BENCH_RATIO("present 1920x1080 / memset of the client buffer", "BM_Present/1920/1080",
-               "BM_MemsetClient/1920/1080", 0, 3.0);
+               "BM_MemsetClient/1920/1080", 0, 3.5);
+KV_BENCH_RATIO("present 2560x1440 / memset of the client buffer", "BM_Present/2560/1440",
+               "BM_MemsetClient/2560/1440", 0, 3.0);
 KV_BENCH_RATIO("present 3840x2160 / memset of the client buffer", "BM_Present/3840/2160",
-               "BM_MemsetClient/3840/2160");
+               "BM_MemsetClient/3840/2160", 0, 3.0);
 
 // The room with the agent walking to and fro, its robots about; each
 // frame presented into the window's buffer.

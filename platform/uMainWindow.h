@@ -1,7 +1,8 @@
 // uMainWindow -- the game's main window as the form sees it: a sizeable
 // window with a caption, an icon and a client area, the events of painting,
-// resizing, erasing and closing, and one block transfer of a finished
-// picture into it. Each backend makes it (TApplication::CreateMainWindow).
+// resizing, erasing and closing, and one block transfer of a picture
+// written straight into the window's own pixel memory. Each backend makes it
+// (TApplication::CreateMainWindow).
 #pragma once
 
 #include <functional>
@@ -12,6 +13,7 @@
 
 #include "platform/uForms.h"
 #include "raster/uCanvas.h"
+#include "raster/uScreenBitmap.h"
 
 // One picture of the program icon per size, all square.
 struct TIcon {
@@ -46,11 +48,28 @@ class TMainWindow {
   // the event loop next turns, not inside this call.
   virtual void Close() = 0;
 
-  // Copies the top left AWidth by AHeight pixels of ASource to the client
-  // area at (0, 0) in one transfer that never waits for the display's
-  // vertical sync; whatever the window needs for it is taken and released
-  // again, also when the transfer fails. False when it failed.
-  virtual bool BitBlt(const TBitmap& ASource, int AWidth, int AHeight) = 0;
+  // The client area's own pixel memory, AWidth by AHeight pixels (fewer
+  // where the window has fewer), for one picture to be written into before
+  // BitBlt shows it. The window keeps it from frame to frame and makes it
+  // anew only when the size changes. False when it has none to lend.
+  virtual bool LockPixels(int AWidth, int AHeight, TWindowPixels& APixels) = 0;
+  // Shows the top left AWidth by AHeight pixels of the memory LockPixels
+  // lent, at (0, 0) of the client area, in one transfer that never waits for
+  // the display's vertical sync; whatever the window needs for it is taken
+  // and released again, also when the transfer fails. False when it failed
+  // or nothing was lent.
+  virtual bool BitBlt(int AWidth, int AHeight) = 0;
+
+  // APicture at its own size from (0, 0), black beyond it, in a client area
+  // of AWidth by AHeight: the transfer above for a picture at hand.
+  bool ShowPicture(const TBitmap& APicture, int AWidth, int AHeight) {
+    TWindowPixels Pixels;
+    if (!LockPixels(AWidth, AHeight, Pixels)) return false;
+    TScreenBitmap Screen;
+    Screen.Attach(Pixels);
+    Screen.Compose({0, 0, APicture.Width(), APicture.Height()}, APicture);
+    return BitBlt(Pixels.Width, Pixels.Height);
+  }
 
   // Events, run by the event loop between frames, never inside one.
   std::function<void()> OnPaint;   // part of the client area needs its picture again

@@ -4,7 +4,6 @@
 #include "raster/uCanvas.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -26,35 +25,6 @@ TColor TBitmap::Pixel(int AX, int AY) const {
   if (AX < 0 || AY < 0 || AX >= FWidth || AY >= FHeight) return 0;
   const std::uint8_t* P = ScanLine(AY) + 3 * static_cast<std::ptrdiff_t>(AX);
   return static_cast<TColor>(P[0]) << 16 | static_cast<TColor>(P[1]) << 8 | P[2];
-}
-
-void TBitmap::CopyToBgr0(int AWidth, int AHeight, std::uint8_t* ATo, std::ptrdiff_t APitch) const {
-  const int W = std::min(AWidth, FWidth), H = std::min(AHeight, FHeight);
-  for (int Y = 0; Y < H; ++Y, ATo += APitch) {
-    const std::uint8_t* From = ScanLine(Y);
-    std::uint8_t* To = ATo;
-    int X = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-      // Four pixels at a time, two to each 8-byte word: bytes 0..7 hold
-      // pixels 0 and 1, bytes 4..11 pixels 2 and 3.
-      for (; X + 4 <= W; X += 4, From += 12, To += 16) {
-        std::uint64_t A, B;
-        std::memcpy(&A, From, 8);
-        std::memcpy(&B, From + 4, 8);
-        constexpr std::uint64_t Low = 0xFFFFFF, High = Low << 32;
-        const std::uint64_t P01 = (A & Low) | (A << 8 & High);
-        const std::uint64_t P23 = (B >> 16 & Low) | (B >> 8 & High);
-        std::memcpy(To, &P01, 8);
-        std::memcpy(To + 8, &P23, 8);
-      }
-    }
-    for (; X < W; ++X, From += 3, To += 4) {
-      To[0] = From[0];
-      To[1] = From[1];
-      To[2] = From[2];
-      To[3] = 0;
-    }
-  }
 }
 
 namespace {

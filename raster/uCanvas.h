@@ -254,12 +254,6 @@ class TBitmap {
 
   TCanvas& Canvas() { return FCanvas; }
 
-  // The top-left AWidth by AHeight pixels (no more than the bitmap has) as
-  // four bytes a pixel, blue, green, red and 0: the layout of a window's
-  // usual surface. ATo is the first row, APitch bytes from each row to the
-  // next.
-  void CopyToBgr0(int AWidth, int AHeight, std::uint8_t* ATo, std::ptrdiff_t APitch) const;
-
  private:
   std::vector<std::uint8_t> FPixels;
   int FWidth = 0;

@@ -32,14 +32,24 @@ class TScriptedMainWindow : public TMainWindow {
   bool Focused() const override { return FFocused; }
   void Close() override { FCloseAsked = true; }
 
-  // Keeps a copy of what reached the screen.
-  bool BitBlt(const TBitmap& ASource, int AWidth, int AHeight) override {
+  // Lends memory of its own in FLayout; a transfer keeps a copy of it, what
+  // reached the screen, in FScreen.
+  bool LockPixels(int AWidth, int AHeight, TWindowPixels& APixels) override {
+    if (AWidth <= 0 || AHeight <= 0) return false;
+    const std::size_t Bytes =
+        4 * static_cast<std::size_t>(AWidth) * static_cast<std::size_t>(AHeight);
+    if (FLent.size() != Bytes) FLent.resize(Bytes);
+    APixels = {FLent.data(), 4 * static_cast<std::ptrdiff_t>(AWidth), AWidth, AHeight, FLayout};
+    FLentWidth = AWidth;
+    FLentHeight = AHeight;
+    return true;
+  }
+  bool BitBlt(int AWidth, int AHeight) override {
     ++FTransfers;
-    FScreen.SetSize(AWidth, AHeight);
-    for (int Y = 0; Y < AHeight && Y < ASource.Height(); ++Y) {
-      std::memcpy(FScreen.ScanLine(Y), ASource.ScanLine(Y),
-                  3 * static_cast<std::size_t>(std::min(AWidth, ASource.Width())));
-    }
+    if (AWidth != FLentWidth || AHeight != FLentHeight) return false;
+    FOnScreen = FLent;
+    FScreen.Attach(
+        {FOnScreen.data(), 4 * static_cast<std::ptrdiff_t>(AWidth), AWidth, AHeight, FLayout});
     return true;
   }
 
@@ -74,7 +84,11 @@ class TScriptedMainWindow : public TMainWindow {
   bool FFocused = true;
   bool FCloseAsked = false;
   int FTransfers = 0;
-  TBitmap FScreen;
+  TPixelLayout FLayout = plBgr0;
+  std::vector<std::uint8_t> FLent;
+  int FLentWidth = 0, FLentHeight = 0;
+  std::vector<std::uint8_t> FOnScreen;
+  TScreenBitmap FScreen;  // over FOnScreen
 };
 
 // What happens while the splash screen is shown: keys going down, clicks on

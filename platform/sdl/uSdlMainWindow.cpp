@@ -84,25 +84,55 @@ bool TSdlMainWindow::Focused() const {
 
 void TSdlMainWindow::Close() { FHost.Close(); }
 
-bool TSdlMainWindow::BitBlt(const TBitmap& ASource, int AWidth, int AHeight) {
+bool TSdlMainWindow::LockPixels(int AWidth, int AHeight, TWindowPixels& APixels) {
+  Unlock();
   if (FWindow == nullptr) return false;
   SDL_Surface* Target = SDL_GetWindowSurface(FWindow);
   if (Target == nullptr) return false;
-  const int W = std::min({AWidth, ASource.Width(), Target->w});
-  const int H = std::min({AHeight, ASource.Height(), Target->h});
+  const int W = std::min(AWidth, Target->w), H = std::min(AHeight, Target->h);
   if (W <= 0 || H <= 0) return false;
-  if (SDL_MUSTLOCK(Target) && SDL_LockSurface(Target) != 0) return false;
-  int Result = 0;
   if (Target->format->format == SDL_PIXELFORMAT_RGB888) {
-    // The usual surface: four bytes a pixel, blue, green, red, unused.
-    ASource.CopyToBgr0(W, H, static_cast<std::uint8_t*>(Target->pixels), Target->pitch);
-  } else {
-    Result = SDL_ConvertPixels(W, H, SDL_PIXELFORMAT_BGR24, ASource.Bits(),
-                               static_cast<int>(ASource.Stride()), Target->format->format,
-                               Target->pixels, Target->pitch);
+    // The usual surface: four bytes a pixel, blue, green, red, unused. The
+    // picture goes straight into it.
+    if (SDL_MUSTLOCK(Target) && SDL_LockSurface(Target) != 0) return false;
+    FLocked = Target;
+    APixels = {static_cast<std::uint8_t*>(Target->pixels), Target->pitch, W, H, plBgr0};
+    return true;
   }
-  if (SDL_MUSTLOCK(Target)) SDL_UnlockSurface(Target);
-  // The one transfer to the screen; released also when the copy failed.
+  // Any other surface gets the picture converted from a buffer of ours.
+  const std::size_t Bytes = 4 * static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
+  if (FConverted.size() != Bytes) FConverted.resize(Bytes);
+  APixels = {FConverted.data(), 4 * static_cast<std::ptrdiff_t>(W), W, H, plBgr0};
+  FConvertedWidth = W;
+  FConvertedHeight = H;
+  return true;
+}
+
+void TSdlMainWindow::Unlock() {
+  if (FLocked != nullptr && SDL_MUSTLOCK(FLocked)) SDL_UnlockSurface(FLocked);
+  FLocked = nullptr;
+}
+
+bool TSdlMainWindow::BitBlt(int AWidth, int AHeight) {
+  const bool Direct = FLocked != nullptr;
+  Unlock();
+  const bool Converted = FConvertedWidth > 0;
+  const int ConvertedWidth = FConvertedWidth, ConvertedHeight = FConvertedHeight;
+  FConvertedWidth = FConvertedHeight = 0;
+  if (FWindow == nullptr || AWidth <= 0 || AHeight <= 0 || (!Direct && !Converted)) return false;
+  SDL_Surface* Target = SDL_GetWindowSurface(FWindow);
+  if (Target == nullptr) return false;
+  int W = std::min(AWidth, Target->w), H = std::min(AHeight, Target->h);
+  int Result = 0;
+  if (!Direct) {
+    W = std::min(W, ConvertedWidth);
+    H = std::min(H, ConvertedHeight);
+    if (SDL_MUSTLOCK(Target) && SDL_LockSurface(Target) != 0) return false;
+    Result = SDL_ConvertPixels(W, H, SDL_PIXELFORMAT_RGB888, FConverted.data(), 4 * ConvertedWidth,
+                               Target->format->format, Target->pixels, Target->pitch);
+    if (SDL_MUSTLOCK(Target)) SDL_UnlockSurface(Target);
+  }
+  // The one transfer to the screen; made also when the conversion failed.
   const SDL_Rect Area{0, 0, W, H};
   const bool Updated = SDL_UpdateWindowSurfaceRects(FWindow, &Area, 1) == 0;
   return Result == 0 && Updated;

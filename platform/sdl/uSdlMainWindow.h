@@ -1,15 +1,17 @@
 // uSdlMainWindow -- the main window over SDL2: an ordinary resizable window
-// whose client area is its window surface; a frame reaches the screen in one
-// copy into that surface and one update of it, never waiting for the
-// display's vertical sync.
+// whose client area is its window surface; a frame is written straight into
+// that surface and reaches the screen in one update of it, never waiting for
+// the display's vertical sync.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/uMainWindow.h"
 
 struct SDL_Window;
+struct SDL_Surface;
 union SDL_Event;
 class TSdlHost;
 
@@ -32,7 +34,10 @@ class TSdlMainWindow : public TMainWindow {
   int ClientHeight() const override;
   bool Focused() const override;
   void Close() override;
-  bool BitBlt(const TBitmap& ASource, int AWidth, int AHeight) override;
+  // The window surface itself where it has four bytes a pixel as blue,
+  // green, red and unused (as it has on X11); any other is converted into.
+  bool LockPixels(int AWidth, int AHeight, TWindowPixels& APixels) override;
+  bool BitBlt(int AWidth, int AHeight) override;
 
   SDL_Window* Window() const { return FWindow; }
   std::uint32_t WindowId() const { return FWindowId; }
@@ -41,6 +46,7 @@ class TSdlMainWindow : public TMainWindow {
 
  private:
   void Erase();
+  void Unlock();
 
   TSdlHost& FHost;
   SDL_Window* FWindow = nullptr;
@@ -48,4 +54,7 @@ class TSdlMainWindow : public TMainWindow {
   std::string FCaption;
   TColor FColor = 0x00000000;
   TPosition FPosition = poDesigned;
+  SDL_Surface* FLocked = nullptr;        // lent until the transfer
+  std::vector<std::uint8_t> FConverted;  // for a surface of another layout
+  int FConvertedWidth = 0, FConvertedHeight = 0;
 };

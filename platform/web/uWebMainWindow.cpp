@@ -100,9 +100,21 @@ void TWebMainWindow::CheckSize() {
   if (!First && OnResize) OnResize();
 }
 
-bool TWebMainWindow::BitBlt(const TBitmap& ASource, int AWidth, int AHeight) {
-  if (AWidth <= 0 || AHeight <= 0 || AWidth > ASource.Width() || AHeight > ASource.Height())
-    return false;
-  ToRgba(ASource, AWidth, AHeight, FRgba);
+bool TWebMainWindow::LockPixels(int AWidth, int AHeight, TWindowPixels& APixels) {
+  FLentWidth = FLentHeight = 0;
+  if (AWidth <= 0 || AHeight <= 0) return false;
+  const std::size_t Size = 4 * static_cast<std::size_t>(AWidth) * static_cast<std::size_t>(AHeight);
+  if (FRgba.size() != Size) FRgba.resize(Size);
+  APixels = {FRgba.data(), 4 * static_cast<std::ptrdiff_t>(AWidth), AWidth, AHeight, plRgba};
+  FLentWidth = AWidth;
+  FLentHeight = AHeight;
+  return true;
+}
+
+bool TWebMainWindow::BitBlt(int AWidth, int AHeight) {
+  const int LentWidth = FLentWidth, LentHeight = FLentHeight;
+  FLentWidth = FLentHeight = 0;
+  // The page takes whole rows of the memory lent, at its own size.
+  if (AWidth != LentWidth || AHeight != LentHeight || AWidth <= 0 || AHeight <= 0) return false;
   return kvweb_canvas_put(FRgba.data(), AWidth, AHeight) != 0;
 }

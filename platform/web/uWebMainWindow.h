@@ -36,10 +36,12 @@ class TWebMainWindow : public TMainWindow {
   // OnClose runs when the application's loop next turns.
   void Close() override { FClosing = true; }
 
-  // Copies the top left AWidth by AHeight pixels of ASource into the canvas,
-  // which takes that size, in one transfer. False when the page has no
-  // canvas to draw on, or ASource is smaller than that.
-  bool BitBlt(const TBitmap& ASource, int AWidth, int AHeight) override;
+  // The memory lent is the picture as the page's ImageData takes it: four
+  // bytes a pixel, red, green, blue, opaque, at the client size. BitBlt puts
+  // it into the canvas, which takes that size, in one transfer; false when
+  // the page has no canvas to draw on, or the size is not the one lent.
+  bool LockPixels(int AWidth, int AHeight, TWindowPixels& APixels) override;
+  bool BitBlt(int AWidth, int AHeight) override;
 
   // From the application's loop, between frames: a close asked for, and
   // OnResize when the client size has changed since the last turn.
@@ -51,9 +53,9 @@ class TWebMainWindow : public TMainWindow {
   TColor FColor = 0x00000000;
   bool FClosing = false;
   int FLastWidth = -1, FLastHeight = -1;
-  // The picture as the page takes it: four bytes a pixel, red, green,
-  // blue, opaque. Re-sized only when the size changes.
+  // The picture as the page takes it; re-sized only when the size changes.
   std::vector<std::uint8_t> FRgba;
+  int FLentWidth = 0, FLentHeight = 0;
 };
 
 // ASource's top left AWidth by AHeight pixels, four bytes a pixel as the

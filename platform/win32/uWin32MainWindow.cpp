@@ -196,7 +196,7 @@ bool TWin32MainWindow::EnsureScreenBuffer(int AWidth, int AHeight) {
     if (FMemoryDC == nullptr) return false;
   }
   void* Bits = nullptr;
-  HBITMAP Bitmap = TopDownDib(FMemoryDC, AWidth, AHeight, 24, Bits);
+  HBITMAP Bitmap = TopDownDib(FMemoryDC, AWidth, AHeight, 32, Bits);
   if (Bitmap == nullptr) return false;
   HGDIOBJ Old = ::SelectObject(FMemoryDC, Bitmap);
   if (FScreenBitmap == nullptr) {
@@ -211,18 +211,23 @@ bool TWin32MainWindow::EnsureScreenBuffer(int AWidth, int AHeight) {
   return true;
 }
 
-bool TWin32MainWindow::BitBlt(const TBitmap& ASource, int AWidth, int AHeight) {
-  const int W = std::min(AWidth, ASource.Width()), H = std::min(AHeight, ASource.Height());
-  if (FHandle == nullptr || W <= 0 || H <= 0) return false;
-  if (!EnsureScreenBuffer(W, H)) return false;
-  // Both are blue, green, red; GDI's rows are padded to four bytes.
+bool TWin32MainWindow::LockPixels(int AWidth, int AHeight, TWindowPixels& APixels) {
+  FLent = false;
+  if (FHandle == nullptr || AWidth <= 0 || AHeight <= 0) return false;
+  if (!EnsureScreenBuffer(AWidth, AHeight)) return false;
+  // GDI may still be reading the section from the last transfer.
   ::GdiFlush();
-  const std::size_t RowBytes = 3 * static_cast<std::size_t>(W);
-  const std::size_t DibStride = (RowBytes + 3) & ~std::size_t{3};
-  for (int Y = 0; Y < H; ++Y)
-    std::memcpy(FScreenBits + static_cast<std::size_t>(Y) * DibStride, ASource.ScanLine(Y),
-                RowBytes);
+  // Four bytes a pixel, blue, green, red, unused: rows need no padding.
+  APixels = {FScreenBits, 4 * static_cast<std::ptrdiff_t>(AWidth), AWidth, AHeight, plBgr0};
+  FLent = true;
+  return true;
+}
 
+bool TWin32MainWindow::BitBlt(int AWidth, int AHeight) {
+  const bool Lent = FLent;
+  FLent = false;
+  if (!Lent || FHandle == nullptr || AWidth <= 0 || AHeight <= 0) return false;
+  const int W = std::min(AWidth, FScreenWidth), H = std::min(AHeight, FScreenHeight);
   HDC Window = ::GetDC(FHandle);
   if (Window == nullptr) return false;
   const BOOL Ok = ::BitBlt(Window, 0, 0, W, H, FMemoryDC, 0, 0, SRCCOPY);

@@ -1,7 +1,8 @@
 // uWin32MainWindow -- the game's main window on Windows itself: a window
 // class with the program icon, the ordinary sizeable frame around a client
 // area of physical pixels, the window's messages as the form's events, and
-// a finished picture shown in one BitBlt through GetDC and ReleaseDC.
+// a picture written into a DIB section shown in one BitBlt through GetDC and
+// ReleaseDC.
 #pragma once
 
 #include "platform/uMainWindow.h"
@@ -38,9 +39,10 @@ class TWin32MainWindow : public TMainWindow {
   bool Focused() const override;
   // Posts WM_CLOSE: OnClose runs when the message loop next turns.
   void Close() override;
-  // The rows go into a screen buffer of that size (a DIB section, made
-  // again only when the size changes), then one BitBlt to the window.
-  bool BitBlt(const TBitmap& ASource, int AWidth, int AHeight) override;
+  // The memory lent is a screen buffer of that size (a 32-bit DIB section,
+  // made again only when the size changes); one BitBlt puts it on the window.
+  bool LockPixels(int AWidth, int AHeight, TWindowPixels& APixels) override;
+  bool BitBlt(int AWidth, int AHeight) override;
 
   HWND Handle() const { return FHandle; }
 
@@ -63,4 +65,5 @@ class TWin32MainWindow : public TMainWindow {
   std::uint8_t* FScreenBits = nullptr;
   int FScreenWidth = 0;
   int FScreenHeight = 0;
+  bool FLent = false;
 };

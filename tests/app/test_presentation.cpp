@@ -92,7 +92,7 @@ TEST(Presentation, BlackBarsBesideAWideFrameAndAboveATallOne) {
     TProgram P;
     P.FillBackBuffer(0x00FFFFFF);
     P.Window.UserResize(C.W, C.H);
-    const TBitmap& Screen = P.Window.FScreen;
+    const TScreenBitmap& Screen = P.Window.FScreen;
     ASSERT_EQ(Screen.Width(), C.W);
     ASSERT_EQ(Screen.Height(), C.H);
     for (int Y = 0; Y < C.H; Y += 7) {
@@ -131,7 +131,7 @@ TEST(Presentation, EachScreenPixelShowsTheFramePixelUnderItsCentre) {
   // 1600 by 1000: scale 1000/768, 1333.33 wide from 133.33: columns 133 to
   // 1466 show the frame.
   P.Window.UserResize(1600, 1000);
-  const TBitmap& Screen = P.Window.FScreen;
+  const TScreenBitmap& Screen = P.Window.FScreen;
   const int Left = 133, Right = 1467, Width = Right - Left;
   for (const int X : {133, 134, 500, 799, 800, 1466}) {
     for (const int Y : {0, 1, 333, 999}) {

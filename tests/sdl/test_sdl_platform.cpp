@@ -184,7 +184,7 @@ TEST_F(SdlWindows, TheMainWindowTakesItsClientSizeAndShowsTheFrameInOneTransfer)
 
   TBitmap Frame(320, 200);
   FillCoded(Frame);
-  ASSERT_TRUE(Window->BitBlt(Frame, 320, 200)) << SDL_GetError();
+  ASSERT_TRUE(Window->ShowPicture(Frame, 320, 200)) << SDL_GetError();
   SDL_Surface* Surface = SDL_GetWindowSurface(static_cast<TSdlMainWindow&>(*Window).Window());
   ASSERT_NE(Surface, nullptr);
   for (const auto& [X, Y] : {std::pair{0, 0}, {319, 0}, {0, 199}, {319, 199}, {123, 77}}) {

@@ -97,12 +97,15 @@ TEST(WebMainWindow, ATransferPutsThePicturePixelForPixelAndTheCanvasTakesItsSize
   TWebMainWindow Window;
   TBitmap Picture(11, 5);
   Paint(Picture);
-  // Widths around the four pixels done at a time, and a part of the picture.
-  const struct { int Width, Height; } Sizes[] = {{11, 5}, {8, 5}, {7, 3}, {1, 1}, {4, 2}, {11, 5}};
+  // Widths around the four pixels done at a time, a part of the picture,
+  // and more than it has (black beyond it).
+  const struct {
+    int Width, Height;
+  } Sizes[] = {{11, 5}, {8, 5}, {7, 3}, {1, 1}, {4, 2}, {13, 6}, {11, 5}};
   int Puts = 0;
   for (const auto& S : Sizes) {
     SCOPED_TRACE(std::to_string(S.Width) + "x" + std::to_string(S.Height));
-    ASSERT_TRUE(Window.BitBlt(Picture, S.Width, S.Height));
+    ASSERT_TRUE(Window.ShowPicture(Picture, S.Width, S.Height));
     ASSERT_EQ(FakePuts(), ++Puts);
     EXPECT_EQ(FakeLastPut(0), 0);
     EXPECT_EQ(FakeLastPut(1), 0);
@@ -114,7 +117,7 @@ TEST(WebMainWindow, ATransferPutsThePicturePixelForPixelAndTheCanvasTakesItsSize
     FakeLastPicture(Got.data(), static_cast<int>(Got.size()));
     for (int Y = 0; Y < S.Height; ++Y) {
       for (int X = 0; X < S.Width; ++X) {
-        const TColor C = Picture.Pixel(X, Y);
+        const TColor C = Picture.Pixel(X, Y);  // 0 beyond the picture
         const std::uint8_t* P = &Got[4 * static_cast<std::size_t>(Y * S.Width + X)];
         const std::uint8_t Want[4] = {static_cast<std::uint8_t>(C & 0xFF),
                                       static_cast<std::uint8_t>((C >> 8) & 0xFF),
@@ -123,14 +126,18 @@ TEST(WebMainWindow, ATransferPutsThePicturePixelForPixelAndTheCanvasTakesItsSize
       }
     }
   }
-  // More than the picture has, or nothing: no transfer.
-  EXPECT_FALSE(Window.BitBlt(Picture, 12, 5));
-  EXPECT_FALSE(Window.BitBlt(Picture, 11, 6));
-  EXPECT_FALSE(Window.BitBlt(Picture, 0, 5));
+  // Nothing lent, a size other than the one lent, or nothing at all: no
+  // transfer.
+  EXPECT_FALSE(Window.BitBlt(11, 5));
+  TWindowPixels Pixels;
+  ASSERT_TRUE(Window.LockPixels(11, 5, Pixels));
+  EXPECT_EQ(Pixels.Layout, plRgba);
+  EXPECT_FALSE(Window.BitBlt(12, 5));
+  EXPECT_FALSE(Window.ShowPicture(Picture, 0, 5));
   EXPECT_EQ(FakePuts(), Puts);
 
   FakeCanvas(0, 0, 0, 1, 0, 0, 0);
-  EXPECT_FALSE(Window.BitBlt(Picture, 11, 5)) << "a page with no canvas took the picture";
+  EXPECT_FALSE(Window.ShowPicture(Picture, 11, 5)) << "a page with no canvas took the picture";
 }
 
 TEST(WebMainWindow, AResizeIsSeenOnceBetweenFramesAndACloseWaitsForTheLoop) {

@@ -126,7 +126,7 @@ TEST(Win32MainWindow, TheWindowsColourFillsWhatTheFormLeavesUnpainted) {
   TBitmap Picture(64, 48);
   Picture.Canvas().Brush.Color = 0x00102030;
   Picture.Canvas().FillRect(0, 0, 64, 48);
-  ASSERT_TRUE(Window.BitBlt(Picture, 64, 48));
+  ASSERT_TRUE(Window.ShowPicture(Picture, 64, 48));
   FormErases = true;
   ::InvalidateRect(Window.Handle(), nullptr, TRUE);
   Pump();
@@ -146,12 +146,12 @@ TEST(Win32MainWindow, OneTransferPutsEveryPixelOnTheScreen) {
   for (int Y = 0; Y < Picture.Height(); ++Y)
     for (int X = 0; X < Picture.Width(); ++X)
       Picture.Canvas().SetPixel(X, Y, static_cast<TColor>((X * 4) | (Y * 6) << 8 | (X + Y) << 16));
-  ASSERT_TRUE(Window.BitBlt(Picture, W, H));
+  ASSERT_TRUE(Window.ShowPicture(Picture, W, H));
   TBitmap Shown;
   ReadBack(Window.Handle(), W, H, Shown);
   for (int Y = 0; Y < H; ++Y)
     for (int X = 0; X < W; ++X) ASSERT_EQ(Shown.Pixel(X, Y), Picture.Pixel(X, Y)) << X << "," << Y;
-  EXPECT_FALSE(Window.BitBlt(Picture, 0, H));
+  EXPECT_FALSE(Window.ShowPicture(Picture, 0, H));
 }
 
 // A form as the application makes them: it counts its idle calls and ends
