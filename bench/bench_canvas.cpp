@@ -93,17 +93,31 @@ BENCHMARK(BM_BusyFrame);
 
 void BM_CairoPerCall(benchmark::State& AState) {
   TCairoPeer Peer(FrameW, FrameH);
-  for (auto _ : AState) Peer.Draw(Busy().Ops, false);
+  for (auto _ : AState) Peer.Draw(Busy().Ops, cwPerCall);
   AState.counters["px_differ"] = CountDifferences(Busy().Ours, Peer.Pixels(), Peer.Stride());
 }
 BENCHMARK(BM_CairoPerCall);
 
 void BM_CairoBatched(benchmark::State& AState) {
   TCairoPeer Peer(FrameW, FrameH);
-  for (auto _ : AState) Peer.Draw(Busy().Ops, true);
+  for (auto _ : AState) Peer.Draw(Busy().Ops, cwBatched);
   AState.counters["px_differ"] = CountDifferences(Busy().Ours, Peer.Pixels(), Peer.Stride());
 }
 BENCHMARK(BM_CairoBatched);
+
+void BM_CairoBoxes(benchmark::State& AState) {
+  TCairoPeer Peer(FrameW, FrameH);
+  for (auto _ : AState) Peer.Draw(Busy().Ops, cwBoxes);
+  AState.counters["px_differ"] = CountDifferences(Busy().Ours, Peer.Pixels(), Peer.Stride());
+}
+BENCHMARK(BM_CairoBoxes);
+
+void BM_PixmanBoxes(benchmark::State& AState) {
+  TCairoPeer Peer(FrameW, FrameH);
+  for (auto _ : AState) Peer.Draw(Busy().Ops, cwPixmanBoxes);
+  AState.counters["px_differ"] = CountDifferences(Busy().Ours, Peer.Pixels(), Peer.Stride());
+}
+BENCHMARK(BM_PixmanBoxes);
 
 void BM_Gfx(benchmark::State& AState) {
   TGfxPeer Peer(FrameW, FrameH);
@@ -120,6 +134,9 @@ KV_BENCH_RATIO("busy frame / memset of the frame", "BM_BusyFrame", "BM_MemsetFra
 KV_BENCH_RATIO("busy frame / Cairo, one call per operation", "BM_BusyFrame", "BM_CairoPerCall", 0,
                0.10);
 KV_BENCH_RATIO("busy frame / Cairo, strokes batched", "BM_BusyFrame", "BM_CairoBatched", 0, 0.15);
+KV_BENCH_RATIO("busy frame / Cairo, boxes and strokes along rows as rectangles", "BM_BusyFrame",
+               "BM_CairoBoxes");
+KV_BENCH_RATIO("busy frame / pixman boxes, Cairo for the rest", "BM_BusyFrame", "BM_PixmanBoxes");
 KV_BENCH_RATIO("busy frame / SDL2_gfx", "BM_BusyFrame", "BM_Gfx", 0, 1.0);
 
 // ------------------------------------------------------ the parts, alone

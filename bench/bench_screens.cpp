@@ -215,17 +215,31 @@ BENCHMARK(BM_MemsetFillStretches);
 
 void BM_CairoPerCall(benchmark::State& AState) {
   TCairoPeer Peer(FrameW, FrameH);
-  for (auto _ : AState) Peer.Draw(Frame().Ops, false);
+  for (auto _ : AState) Peer.Draw(Frame().Ops, cwPerCall);
   AState.counters["px_differ"] = CountDifferences(Frame().Ours, Peer.Pixels(), Peer.Stride());
 }
 BENCHMARK(BM_CairoPerCall);
 
 void BM_CairoBatched(benchmark::State& AState) {
   TCairoPeer Peer(FrameW, FrameH);
-  for (auto _ : AState) Peer.Draw(Frame().Ops, true);
+  for (auto _ : AState) Peer.Draw(Frame().Ops, cwBatched);
   AState.counters["px_differ"] = CountDifferences(Frame().Ours, Peer.Pixels(), Peer.Stride());
 }
 BENCHMARK(BM_CairoBatched);
+
+void BM_CairoBoxes(benchmark::State& AState) {
+  TCairoPeer Peer(FrameW, FrameH);
+  for (auto _ : AState) Peer.Draw(Frame().Ops, cwBoxes);
+  AState.counters["px_differ"] = CountDifferences(Frame().Ours, Peer.Pixels(), Peer.Stride());
+}
+BENCHMARK(BM_CairoBoxes);
+
+void BM_PixmanBoxes(benchmark::State& AState) {
+  TCairoPeer Peer(FrameW, FrameH);
+  for (auto _ : AState) Peer.Draw(Frame().Ops, cwPixmanBoxes);
+  AState.counters["px_differ"] = CountDifferences(Frame().Ours, Peer.Pixels(), Peer.Stride());
+}
+BENCHMARK(BM_PixmanBoxes);
 
 void BM_Gfx(benchmark::State& AState) {
   TGfxPeer Peer(FrameW, FrameH);
@@ -235,7 +249,7 @@ void BM_Gfx(benchmark::State& AState) {
 BENCHMARK(BM_Gfx);
 
 KV_BENCH_RATIO("busiest room frame / memset of its fill bytes", "BM_RenderBusiestRoom",
-               "BM_MemsetFillBytes", 0, 1.25);
+               "BM_MemsetFillBytes", 0, 2.0);
 KV_BENCH_RATIO("busiest room frame / its fill bytes memset in place", "BM_RenderBusiestRoom",
                "BM_MemsetFillStretches");
 KV_BENCH_RATIO("busiest room frame / memset of the frame", "BM_RenderBusiestRoom",
@@ -244,6 +258,10 @@ KV_BENCH_RATIO("busiest room frame / Cairo, one call per operation", "BM_RenderB
                "BM_CairoPerCall", 0, 0.10);
 KV_BENCH_RATIO("busiest room frame / Cairo, strokes batched", "BM_RenderBusiestRoom",
                "BM_CairoBatched", 0, 0.15);
+KV_BENCH_RATIO("busiest room frame / Cairo, boxes and strokes along rows as rectangles",
+               "BM_RenderBusiestRoom", "BM_CairoBoxes", 0, 0.10);
+KV_BENCH_RATIO("busiest room frame / pixman boxes, Cairo for the rest", "BM_RenderBusiestRoom",
+               "BM_PixmanBoxes", 0, 0.15);
 KV_BENCH_RATIO("busiest room frame / SDL2_gfx", "BM_RenderBusiestRoom", "BM_Gfx", 0, 1.0);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "bench/uCairoPeer.h"
 
 #include <cairo.h>
+#include <pixman.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,15 +27,78 @@ bool SamePen(const TPen& AA, const TPen& AB) {
   return AA.Color == AB.Color && WidthOf(AA) == WidthOf(AB);
 }
 
+// The boxes an operation covers, in drawing order, by the canvas's rules
+// (uCanvas.h); false when it is not made of boxes.
+template <typename TAdd>
+bool AsBoxes(const TCanvasOp& AOp, TAdd AAdd) {
+  const auto& A = AOp.Args;
+  const int W = WidthOf(AOp.Pen);
+  // A stroke from (X0, Y0) to (X1, Y1) along a row or a column.
+  auto Stroke = [&](int AX0, int AY0, int AX1, int AY1) {
+    const int L = std::min(AX0, AX1), R = std::max(AX0, AX1);
+    const int T = std::min(AY0, AY1), B = std::max(AY0, AY1);
+    if (W == 2) {
+      // Shifted half a pixel up and left, round ends: one pixel beyond the
+      // left (top) end, none beyond the other.
+      AAdd(AOp.Pen.Color, TPeerBox{L - 1, T - 1, R - L + 2, B - T + 2});
+    } else if (AY0 == AY1 && AX0 != AX1) {  // width 1, the end pixel left out
+      AAdd(AOp.Pen.Color, TPeerBox{AX1 > AX0 ? AX0 : AX1 + 1, AY0, R - L, 1});
+    } else if (AX0 == AX1 && AY0 != AY1) {
+      AAdd(AOp.Pen.Color, TPeerBox{AX0, AY1 > AY0 ? AY0 : AY1 + 1, 1, B - T});
+    }
+  };
+  switch (AOp.Kind) {
+    case okLineTo:
+      if (W > 2 || (A[0] != A[2] && A[1] != A[3])) return false;
+      Stroke(A[0], A[1], A[2], A[3]);
+      return true;
+    case okFillRect:
+      if (A[2] > A[0] && A[3] > A[1])
+        AAdd(AOp.Brush.Color, TPeerBox{A[0], A[1], A[2] - A[0], A[3] - A[1]});
+      return true;
+    case okRectangle: {
+      if (W > 2) return false;
+      const int L = std::min(A[0], A[2]), R = std::max(A[0], A[2]);
+      const int T = std::min(A[1], A[3]), B = std::max(A[1], A[3]);
+      if (L == R || T == B) return true;
+      AAdd(AOp.Brush.Color, TPeerBox{L, T, R - L, B - T});
+      if (W == 1) {
+        AAdd(AOp.Pen.Color, TPeerBox{L, T, R - L, 1});
+        AAdd(AOp.Pen.Color, TPeerBox{L, B - 1, R - L, 1});
+        AAdd(AOp.Pen.Color, TPeerBox{L, T, 1, B - T});
+        AAdd(AOp.Pen.Color, TPeerBox{R - 1, T, 1, B - T});
+      } else {
+        Stroke(L, T, R - 1, T);
+        Stroke(R - 1, T, R - 1, B - 1);
+        Stroke(R - 1, B - 1, L, B - 1);
+        Stroke(L, B - 1, L, T);
+      }
+      return true;
+    }
+    case okSetPixel:
+      AAdd(AOp.Color, TPeerBox{A[0], A[1], 1, 1});
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 TCairoPeer::TCairoPeer(int AWidth, int AHeight)
     : FSurface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, AWidth, AHeight)),
-      FCr(cairo_create(FSurface)) {
+      FCr(cairo_create(FSurface)),
+      FPixman(pixman_image_create_bits(
+          PIXMAN_x8r8g8b8, AWidth, AHeight,
+          reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(FSurface)),
+          cairo_image_surface_get_stride(FSurface))) {
   cairo_set_antialias(FCr, CAIRO_ANTIALIAS_NONE);
+  FBoxes.reserve(4096);
+  FPixmanBoxes.reserve(4 * 4096);
 }
 
 TCairoPeer::~TCairoPeer() {
+  pixman_image_unref(FPixman);
   cairo_destroy(FCr);
   cairo_surface_destroy(FSurface);
 }
@@ -55,16 +119,52 @@ void TCairoPeer::Stroke(const TPen& APen) {
   cairo_stroke(FCr);
 }
 
-void TCairoPeer::Draw(const std::vector<TCanvasOp>& AOps, bool ABatched) {
+void TCairoPeer::AddBox(TColor AColor, const TPeerBox& ABox, TCairoWay AWay) {
+  if (AColor != FBoxColor) FlushBoxes(AWay);
+  FBoxColor = AColor;
+  FBoxes.push_back(ABox);
+}
+
+void TCairoPeer::FlushBoxes(TCairoWay AWay) {
+  if (FBoxes.empty()) return;
+  if (AWay == cwPixmanBoxes) {
+    FPixmanBoxes.clear();
+    for (const TPeerBox& B : FBoxes) {
+      FPixmanBoxes.insert(FPixmanBoxes.end(), {B.X, B.Y, B.X + B.W, B.Y + B.H});
+    }
+    const auto Channel = [&](int AShift) {
+      return static_cast<std::uint16_t>((FBoxColor >> AShift & 0xFF) * 257);
+    };
+    const pixman_color_t Color{Channel(0), Channel(8), Channel(16), 0xFFFF};
+    cairo_surface_flush(FSurface);
+    pixman_image_fill_boxes(PIXMAN_OP_SRC, FPixman, &Color, static_cast<int>(FBoxes.size()),
+                            reinterpret_cast<const pixman_box32_t*>(FPixmanBoxes.data()));
+    cairo_surface_mark_dirty(FSurface);
+  } else {
+    for (const TPeerBox& B : FBoxes) cairo_rectangle(FCr, B.X, B.Y, B.W, B.H);
+    SetColor(FCr, FBoxColor);
+    cairo_fill(FCr);
+  }
+  FBoxes.clear();
+}
+
+void TCairoPeer::Draw(const std::vector<TCanvasOp>& AOps, TCairoWay AWay) {
+  const bool Boxes = AWay == cwBoxes || AWay == cwPixmanBoxes;
   for (std::size_t I = 0; I < AOps.size(); ++I) {
     const TCanvasOp& First = AOps[I];
-    if (!ABatched || First.Kind != okLineTo) {
+    if (Boxes &&
+        AsBoxes(First, [&](TColor AColor, const TPeerBox& ABox) { AddBox(AColor, ABox, AWay); })) {
+      continue;
+    }
+    if (Boxes) FlushBoxes(AWay);
+    if (AWay == cwPerCall || First.Kind != okLineTo) {
       Op(First);
       continue;
     }
     // The run of strokes with this pen becomes one path.
     const double C = Centre(WidthOf(First.Pen));
     for (; I < AOps.size() && AOps[I].Kind == okLineTo && SamePen(AOps[I].Pen, First.Pen); ++I) {
+      if (Boxes && AsBoxes(AOps[I], [](TColor, const TPeerBox&) {})) break;
       const auto& A = AOps[I].Args;
       double X, Y;
       if (!cairo_has_current_point(FCr) ||
@@ -76,6 +176,7 @@ void TCairoPeer::Draw(const std::vector<TCanvasOp>& AOps, bool ABatched) {
     --I;
     Stroke(First.Pen);
   }
+  if (Boxes) FlushBoxes(AWay);
 }
 
 void TCairoPeer::Op(const TCanvasOp& AOp) {
