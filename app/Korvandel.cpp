@@ -10,6 +10,7 @@
 #include "app/uCommandLine.h"
 #include "app/uSplash.h"
 #include "platform/uApplication.h"
+#include "platform/uStandardStreams.h"
 #include "tools/cli/uToolIO.h"
 
 namespace {
@@ -21,6 +22,9 @@ constexpr std::uint32_t SplashDurationMs = 3000;
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any library opens a file or a socket: a closed standard error
+  // would be taken by the display's connection, and our lines with it.
+  SecureStandardStreams();
   const TCommandLine Command = ReadCommandLine(argc, argv, GameTitle, GameVersion);
   if (!Command.FRun) {
     std::fputs(Command.FOutput.c_str(), stdout);

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/sdl/uSdlMainWindow.h"
+#include "platform/sdl/uSdlSignals.h"
 #include "platform/sdl/uSdlSplashWindow.h"
 
 TSdlApplication::~TSdlApplication() {
@@ -43,6 +44,8 @@ bool TSdlApplication::Initialize() {
     return false;
   }
   if (!DriverChosen && !Wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  InstallQuitSignals();
+  if (X11) EndOnLostDisplay();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
     FError = std::string("cannot open a window (") + SDL_GetError() + "); " + Needs;
     return false;
@@ -105,6 +108,7 @@ void TSdlApplication::Dispatch(const SDL_Event& AEvent) {
 }
 
 void TSdlApplication::Run() {
+  const TQuitSignalsHeard Heard;
   if (TMainWindow* Main = MainWindow(); Main != nullptr && !Terminated()) Main->Show();
   SDL_Event Event;
   while (!Terminated() && MainWindow() != nullptr) {

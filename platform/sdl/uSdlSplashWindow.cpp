@@ -11,6 +11,7 @@
 
 #include "platform/sdl/uSdlHost.h"
 #include "platform/sdl/uSdlPng.h"
+#include "platform/sdl/uSdlSignals.h"
 #include "platform/uApplication.h"
 
 namespace {
@@ -170,6 +171,8 @@ TModalResult TSdlSplashWindow::ShowModal() {
     }
   };
 
+  // Shown, the window's loop is as good as running: a quit waits for it.
+  const TQuitSignalsHeard Heard;
   SDL_ShowWindow(Window);
   SDL_RaiseWindow(Window);
   Paint();

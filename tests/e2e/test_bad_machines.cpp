@@ -3,12 +3,16 @@
 // does not answer, dies or freezes while the game plays; a bad splash.png
 // beside the program built without its own picture; the window shrunk to a
 // pixel, minimised, maximised and made larger than the screen; the process
-// stopped for seconds; Escape pressed in another window. Each time the game
-// goes on, says at most one line, and ends on Escape with status 0.
+// stopped for seconds; Escape pressed in another window; standard error
+// closed. Each time the game goes on, says at most one line, and ends on
+// Escape with status 0. And what ends it: a display that dies, in one line
+// with status 1; SIGTERM or SIGINT at any moment, a start that is stuck
+// included.
 //
 // The game's progress is read off the HUD: the mission clock, drawn by the
 // game's own screens for each second until one matches the frame.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -345,6 +349,116 @@ TEST(BadMachine, EscapeInAnotherWindowLeavesTheGamePlaying) {
 
   EXPECT_EQ(S.EndWithEscape(Main), std::optional<int>(0));
   EXPECT_EQ(S.Errors(), "");
+}
+
+// ------------------------------------------- the display, streams, signals
+
+TEST(BadMachine, ALostDisplayEndsTheProgramAtOnceWithOneLineAndStatusOne) {
+  // During the splash at several moments (how far the program has got with
+  // its window varies), and during play.
+  struct TCase {
+    const char* Name;
+    bool InGame;
+    std::chrono::milliseconds After;
+  };
+  const TCase Cases[] = {{"splash-at-once", false, 0ms},
+                         {"splash-soon", false, 150ms},
+                         {"splash-later", false, 600ms},
+                         {"splash-late", false, 1500ms},
+                         {"game", true, 300ms}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const std::string Dir = Folder(std::string("display-lost-") + C.Name);
+    TSession S(Program, Dir, 1600, 1000, {{"SDL_AUDIODRIVER", "dummy"}});
+    ASSERT_TRUE(S.Ready());
+    if (C.InGame) {
+      ASSERT_FALSE(StartAGame(S).empty()) << S.Errors();
+    } else {
+      ASSERT_FALSE(S.WaitForWindow("class", "korvandel").empty()) << S.Errors();
+    }
+    std::this_thread::sleep_for(C.After);
+    ASSERT_TRUE(S.KillDisplay());
+    EXPECT_EQ(S.Program().Wait(5s), std::optional<int>(1)) << "the program went on: " << S.Errors();
+    const auto Errors = ErrorLines(S);
+    ASSERT_EQ(Errors.size(), 1u) << S.Errors();
+    EXPECT_NE(Errors[0].find("display"), std::string::npos) << Errors[0];
+  }
+}
+
+TEST(BadMachine, WithStandardErrorClosedTheGamePlaysAndEndsOnEscape) {
+  // A machine with no sound, so that the program has its line to say: with
+  // standard error closed the line goes nowhere, and nothing else does.
+  const std::string Dir = Folder("stderr-closed");
+  TSession S(Program, Dir, 1600, 1000, {{"SDL_AUDIODRIVER", "no_such_driver"}}, false, true);
+  ASSERT_TRUE(S.Ready());
+  const std::string Main = StartAGame(S);
+  ASSERT_FALSE(Main.empty()) << S.Errors();
+  std::this_thread::sleep_for(300ms);
+  const auto Before = ClockNow(S, Main, "1-playing");
+  ASSERT_TRUE(Before) << "no game on screen";
+  std::this_thread::sleep_for(1s);
+  const auto After = ClockNow(S, Main, "2-later", *Before);
+  ASSERT_TRUE(After);
+  EXPECT_LT(*After, *Before) << "the clock stood still";
+  EXPECT_EQ(S.EndWithEscape(Main), std::optional<int>(0));
+  EXPECT_EQ(S.Errors(), "") << "written to standard output";
+}
+
+TEST(BadMachine, SigtermAndSigintEndTheProgramAtAnyMomentAStuckStartIncluded) {
+  // A start held for ever: the X authority file a pipe that nothing writes
+  // to, or fontconfig's configuration endless, so the program waits in the
+  // libraries opening the display or reading forever to find the splash's
+  // font.
+  struct TCase {
+    const char* Name;
+    const char* Variable;  // pointed at the pipe or the endless file, or none
+    const char* Phase;     // "stuck", "splash" or "game"
+    int Signal;
+  };
+  const TCase Cases[] = {{"x-authority-term", "XAUTHORITY", "stuck", SIGTERM},
+                         {"x-authority-int", "XAUTHORITY", "stuck", SIGINT},
+                         {"fontconfig-int", "FONTCONFIG_FILE", "stuck", SIGINT},
+                         {"splash-term", nullptr, "splash", SIGTERM},
+                         {"game-int", nullptr, "game", SIGINT},
+                         {"game-term", nullptr, "game", SIGTERM}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const std::string Dir = Folder(std::string("signal-") + C.Name);
+    std::map<std::string, std::string> Env = {{"SDL_AUDIODRIVER", "dummy"}};
+    const std::string Variable = C.Variable != nullptr ? C.Variable : "";
+    if (Variable == "XAUTHORITY") {
+      const std::string Pipe = Dir + "/never-written";
+      std::filesystem::remove(Pipe);
+      ASSERT_EQ(mkfifo(Pipe.c_str(), 0600), 0);
+      Env[Variable] = Pipe;
+    } else if (!Variable.empty()) {
+      // Read for ever, at some hundreds of megabytes a second: heard at
+      // once or not at all.
+      Env[Variable] = "/dev/zero";
+    }
+    TSession S(Program, Dir, 1600, 1000, Env);
+    ASSERT_TRUE(S.Ready());
+    const std::string Phase = C.Phase;
+    if (Phase == "stuck") {
+      std::this_thread::sleep_for(700ms);
+      ASSERT_FALSE(S.Program().Wait(0ms)) << "not stuck: " << S.Errors();
+      EXPECT_TRUE(S.Windows("class", "korvandel").empty()) << "not stuck before its window";
+    } else if (Phase == "splash") {
+      ASSERT_FALSE(S.WaitForWindow("class", "korvandel").empty()) << S.Errors();
+    } else {
+      ASSERT_FALSE(StartAGame(S).empty()) << S.Errors();
+      std::this_thread::sleep_for(300ms);
+    }
+    ASSERT_TRUE(S.Program().Signal(C.Signal));
+    const auto Status = S.Program().Wait(Phase == "stuck" ? 2s : 5s);
+    EXPECT_TRUE(Status.has_value()) << "the signal was not heard";
+    // Once the program reads its events, the signal closes its window as
+    // the desktop's close does.
+    if (Phase != "stuck") {
+      EXPECT_EQ(Status, std::optional<int>(0));
+    }
+    EXPECT_EQ(S.Errors(), "");
+  }
 }
 
 }  // namespace

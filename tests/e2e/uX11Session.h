@@ -80,17 +80,23 @@ inline std::vector<std::string> ProgramEnvironment(std::map<std::string, std::st
   return Environment(ASet, ARemove);
 }
 
-// A child process with its standard error (and output) sent to a file.
+// A child process with its standard error (and output) sent to a file, or
+// started with its standard error closed.
 class TProcess {
  public:
   TProcess(const std::vector<std::string>& AArgs, const std::vector<std::string>& AEnv,
-           const std::string& AOutput, int AExtraFd = -1, int AExtraAs = -1) {
+           const std::string& AOutput, int AExtraFd = -1, int AExtraAs = -1,
+           bool AErrorClosed = false) {
     posix_spawn_file_actions_t Actions;
     posix_spawn_file_actions_init(&Actions);
     posix_spawn_file_actions_addopen(&Actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&Actions, 1, AOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
-    posix_spawn_file_actions_adddup2(&Actions, 1, 2);
+    if (AErrorClosed) {
+      posix_spawn_file_actions_addclose(&Actions, 2);
+    } else {
+      posix_spawn_file_actions_adddup2(&Actions, 1, 2);
+    }
     if (AExtraFd >= 0) posix_spawn_file_actions_adddup2(&Actions, AExtraFd, AExtraAs);
     std::vector<char*> Argv, Envp;
     for (const std::string& A : AArgs) Argv.push_back(const_cast<char*>(A.c_str()));
@@ -184,6 +190,8 @@ class TXvfb {
   }
   const std::string& Display() const { return FDisplay; }
   bool Ready() const { return !FDisplay.empty(); }
+  // The server killed, as a display that dies under its programs.
+  bool Kill() { return FServer && FServer->Signal(SIGKILL) && FServer->Wait(5s).has_value(); }
 
  private:
   std::optional<TProcess> FServer;
@@ -261,16 +269,18 @@ class TSession {
   // AWindowManager: the program's windows get a frame, and can be
   // minimised and maximised, as on a desktop (without one, X leaves every
   // window as the program and the tests set it).
+  // AErrorClosed: the program starts with its standard error closed.
   TSession(const std::string& AProgram, const std::string& AFolder, int AScreenWidth,
            int AScreenHeight, const std::map<std::string, std::string>& AEnv = {},
-           bool AWindowManager = false)
+           bool AWindowManager = false, bool AErrorClosed = false)
       : FFolder(AFolder), FServer(AScreenWidth, AScreenHeight, AFolder) {
     if (!FServer.Ready()) return;
     if (AWindowManager && !StartWindowManager()) return;
     std::map<std::string, std::string> Env = AEnv;
     Env["DISPLAY"] = FServer.Display();
     FProgram.emplace(std::vector<std::string>{AProgram},
-                     ProgramEnvironment(Env, {"WAYLAND_DISPLAY"}), AFolder + "/program.err");
+                     ProgramEnvironment(Env, {"WAYLAND_DISPLAY"}), AFolder + "/program.err", -1, -1,
+                     AErrorClosed);
   }
   bool Ready() const { return FServer.Ready() && FProgram && FProgram->Started(); }
   const std::string& Folder() const { return FFolder; }
@@ -279,6 +289,7 @@ class TSession {
   std::string Errors() const { return ReadFile(FFolder + "/program.err"); }
 
   std::string X(const std::string& ACommand) const { return Run(FServer.Display(), ACommand); }
+  bool KillDisplay() { return FServer.Kill(); }
 
   // The visible windows whose name or class matches, newest last.
   std::vector<std::string> Windows(const std::string& AWhat, const std::string& APattern) const {

@@ -1,18 +1,10 @@
-// uToolIO -- messages, standard streams and file identity for the tools.
+// uToolIO -- messages, standard output and file identity for the tools.
 #include "tools/cli/uToolIO.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
-
-// Where there are file descriptors a closed standard stream can be told and
-// filled; elsewhere the streams are taken as the system gives them.
-#if defined(__unix__) || defined(__APPLE__)
-#include <fcntl.h>
-#include <unistd.h>
-#define KV_POSIX_STREAMS 1
-#endif
 
 namespace {
 
@@ -39,20 +31,6 @@ std::string QuotedWord(std::string_view AWord) {
   Out += '"';
   if (AWord.size() > ShownBytes) Out += "... (" + std::to_string(AWord.size()) + " bytes)";
   return Out;
-}
-
-TStandardStreams SecureStandardStreams() {
-  TStandardStreams Streams;
-#ifdef KV_POSIX_STREAMS
-  bool Closed[3] = {};
-  for (int Fd = 0; Fd < 3; ++Fd) Closed[Fd] = ::fcntl(Fd, F_GETFD) == -1;
-  // Opened in order, each lands on the lowest free number: the closed one.
-  for (int Fd = 0; Fd < 3; ++Fd)
-    if (Closed[Fd]) (void)::open("/dev/null", Fd == 0 ? O_RDONLY : O_WRONLY);
-  Streams.InputClosed = Closed[0];
-  Streams.OutputClosed = Closed[1];
-#endif
-  return Streams;
 }
 
 bool WouldOverwrite(const std::string& AOutput, const std::string& AInput) {

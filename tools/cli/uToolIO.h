@@ -6,19 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/uStandardStreams.h"
+
 // AWord in double quotes for a message: cut after a few dozen bytes, with
 // every byte that is not printable ASCII shown as \xNN, so a long or binary
 // word can neither flood nor steer the terminal.
 std::string QuotedWord(std::string_view AWord);
-
-// Standard input, output and error as the program found them. A stream
-// that was closed is opened on the null device, so that no file the tool
-// opens later takes its place; the flags tell which were closed.
-struct TStandardStreams {
-  bool InputClosed = false;
-  bool OutputClosed = false;
-};
-TStandardStreams SecureStandardStreams();
 
 // Writing AOutput would destroy AInput: both name one existing regular
 // file, however spelt ("-" stands for standard input). A device such as the
