@@ -13,7 +13,7 @@ fail() { echo "FAIL: $*"; failed=1; }
 root=$scratch/root
 DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null || fail "cmake --install"
 
-[[ -x $root/usr/bin/korvandel ]] || fail "no program in usr/bin"
+[[ -x $root/usr/games/korvandel ]] || fail "no program in usr/games"
 entry=$root/usr/share/applications/korvandel.desktop
 if [[ -f $entry ]]; then
   if command -v desktop-file-validate >/dev/null; then
@@ -37,9 +37,24 @@ for size in 16 24 32 48 64 128 256; do
 done
 
 # The installed program starts, finds its libraries, and says what it needs.
-out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$root/usr/bin/korvandel" 2>&1)
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$root/usr/games/korvandel" 2>&1)
 status=$?
 [[ $status -eq 1 && $out == *display* ]] || fail "the installed program without a display: $status, $out"
+
+# What a distribution asks beside the program: its manual page, its
+# copyright and changelog, and its description for software centres, valid
+# to AppStream's own checker.
+for doc in usr/share/man/man6/korvandel.6.gz usr/share/doc/korvandel/copyright \
+  usr/share/doc/korvandel/changelog.gz; do
+  [[ -f $root/$doc ]] || fail "no $doc"
+done
+metainfo=$root/usr/share/metainfo/org.example.korvandel.metainfo.xml
+if [[ -f $metainfo ]]; then
+  appstreamcli validate --no-net --pedantic "$metainfo" >"$scratch/appstream.log" 2>&1 ||
+    fail "the metainfo does not validate: $(cat "$scratch/appstream.log")"
+else
+  fail "no metainfo in usr/share/metainfo"
+fi
 
 # The package: the same files, and the packages it needs named. CPack's
 # Debian generator runs file and dpkg-shlibdeps to find the libraries.
@@ -57,6 +72,9 @@ if [[ -n $deb ]]; then
   installed=$(cd "$root" && find . -type f | sort)
   packaged=$(cd "$scratch/unpacked" && find . -type f | sort)
   [[ $installed == "$packaged" ]] || fail "the package's files differ from the install: $packaged"
+  # Debian's own checker: no error, no warning (its notes are left alone).
+  lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1 ||
+    fail "lintian finds fault with the package: $(grep -v 'root privileges' "$scratch/lintian.log")"
 else
   fail "no package made"
 fi

@@ -10,6 +10,7 @@
 
 #include "platform/sdl/uSdlHost.h"
 #include "platform/sdl/uSdlPng.h"
+#include "platform/uWindowFit.h"
 
 TSdlMainWindow::TSdlMainWindow(TSdlHost& AHost) : FHost(AHost) {
   FWindow = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1024, 768,
@@ -25,12 +26,77 @@ TSdlMainWindow::~TSdlMainWindow() {
   SDL_DestroyWindow(FWindow);
 }
 
+namespace {
+
+// Room a window manager's frame may take, beyond which a window surely fits.
+constexpr int FrameAllowance = 96;
+// How long a window manager may take to tell the frame of a new window.
+constexpr Uint32 FrameWaitMs = 500;
+
+bool UsableArea(SDL_Window* AWindow, TRect& AArea) {
+  SDL_Rect Usable{};
+  const int Display = SDL_GetWindowDisplayIndex(AWindow);
+  if (SDL_GetDisplayUsableBounds(Display < 0 ? 0 : Display, &Usable) != 0 || Usable.w <= 0 ||
+      Usable.h <= 0)
+    return false;
+  AArea = {Usable.x, Usable.y, Usable.x + Usable.w, Usable.y + Usable.h};
+  return true;
+}
+
+TRect Borders(SDL_Window* AWindow) {
+  TRect B;
+  if (SDL_GetWindowBordersSize(AWindow, &B.Top, &B.Left, &B.Bottom, &B.Right) != 0) return {};
+  return B;
+}
+
+// Fits the window into the usable area of its screen, centred, with the
+// frame as the window manager has told it so far. Sizes in the window
+// system's units.
+void PlaceOnScreen(SDL_Window* AWindow, int AClientWidth, int AClientHeight) {
+  TRect Usable;
+  if (!UsableArea(AWindow, Usable)) {
+    SDL_SetWindowPosition(AWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    return;
+  }
+  const TWindowFit Fit = FitWindow(AClientWidth, AClientHeight, Borders(AWindow), Usable);
+  int Width = 0, Height = 0;
+  SDL_GetWindowSize(AWindow, &Width, &Height);
+  if (Width != Fit.Client.Width() || Height != Fit.Client.Height())
+    SDL_SetWindowSize(AWindow, Fit.Client.Width(), Fit.Client.Height());
+  // SDL places the client area; the frame goes around it.
+  SDL_SetWindowPosition(AWindow, Fit.Client.Left, Fit.Client.Top);
+}
+
+// The frame is known only once the window manager has taken the window
+// on, a little after it is shown. Waited for only where it matters: on a
+// screen too small for the window and any frame. (What comes meanwhile
+// stays queued for the event loop.)
+void AwaitFrame(SDL_Window* AWindow, int AClientWidth, int AClientHeight) {
+  TRect Usable;
+  if (!UsableArea(AWindow, Usable) || (AClientWidth + FrameAllowance <= Usable.Width() &&
+                                       AClientHeight + FrameAllowance <= Usable.Height()))
+    return;
+  const Uint32 Start = SDL_GetTicks();
+  while (Borders(AWindow) == TRect{} && SDL_GetTicks() - Start < FrameWaitMs) {
+    SDL_PumpEvents();
+    SDL_Delay(5);
+  }
+}
+
+}  // namespace
+
 void TSdlMainWindow::Show() {
   if (FWindow == nullptr) return;
-  if (FPosition == poScreenCenter) {
-    SDL_SetWindowPosition(FWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-  }
+  int Width = 0, Height = 0;
+  SDL_GetWindowSize(FWindow, &Width, &Height);
+  if (FPosition == poScreenCenter) PlaceOnScreen(FWindow, Width, Height);
   SDL_ShowWindow(FWindow);
+  if (FPosition == poScreenCenter) {
+    // Again with the frame, which only a shown window has; a window that
+    // fits keeps the size asked for.
+    AwaitFrame(FWindow, Width, Height);
+    PlaceOnScreen(FWindow, Width, Height);
+  }
   SDL_RaiseWindow(FWindow);
 }
 

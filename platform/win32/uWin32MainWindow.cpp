@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/uWindowFit.h"
 #include "platform/win32/uWin32Host.h"
 #include "platform/win32/uWin32Resources.h"
 #include "platform/win32/uWin32Text.h"
@@ -104,13 +105,29 @@ TWin32MainWindow::~TWin32MainWindow() {
 void TWin32MainWindow::Show() {
   if (FHandle == nullptr) return;
   if (FPosition == poScreenCenter) {
-    // The whole window centred, frame and all.
-    RECT Frame{};
-    ::GetWindowRect(FHandle, &Frame);
-    const int W = Frame.right - Frame.left, H = Frame.bottom - Frame.top;
-    ::SetWindowPos(FHandle, nullptr, (::GetSystemMetrics(SM_CXSCREEN) - W) / 2,
-                   (::GetSystemMetrics(SM_CYSCREEN) - H) / 2, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The whole window centred, frame and all. Where it does not fit the
+    // work area (the screen less the taskbar), the largest client area of
+    // the same shape that does, centred there.
+    RECT Client{};
+    ::GetClientRect(FHandle, &Client);
+    const int W = Client.right, H = Client.bottom;
+    const RECT Frame = FrameAround(W, H);
+    const TRect Borders{-Frame.left, -Frame.top, Frame.right - W, Frame.bottom - H};
+    MONITORINFO Monitor{};
+    Monitor.cbSize = sizeof(Monitor);
+    TRect Work{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    if (::GetMonitorInfoW(::MonitorFromWindow(FHandle, MONITOR_DEFAULTTOPRIMARY), &Monitor))
+      Work = {Monitor.rcWork.left, Monitor.rcWork.top, Monitor.rcWork.right, Monitor.rcWork.bottom};
+    const TWindowFit Fit = FitWindow(W, H, Borders, Work);
+    if (Fit.Client.Width() == W && Fit.Client.Height() == H) {
+      const int FW = Frame.right - Frame.left, FH = Frame.bottom - Frame.top;
+      ::SetWindowPos(FHandle, nullptr, (::GetSystemMetrics(SM_CXSCREEN) - FW) / 2,
+                     (::GetSystemMetrics(SM_CYSCREEN) - FH) / 2, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+      ::SetWindowPos(FHandle, nullptr, Fit.Window.Left, Fit.Window.Top, Fit.Window.Width(),
+                     Fit.Window.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
   }
   ::ShowWindow(FHandle, SW_SHOW);
   ::SetForegroundWindow(FHandle);

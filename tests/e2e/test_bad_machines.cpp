@@ -285,6 +285,67 @@ TEST(BadMachine, AWindowShrunkMinimisedMaximisedOrLargerThanTheScreenShowsTheFra
   EXPECT_EQ(S.Errors(), "");
 }
 
+// The window on a screen too small for it under a window manager: the
+// largest client area of the frame's shape whose window, frame and all,
+// fits the screen, centred; on a screen that holds it, 1024 by 768.
+TEST(BadMachine, TheWindowOpensFittedToASmallScreenWithItsFrame) {
+  if (!Installed("openbox")) GTEST_SKIP() << "openbox is not installed (dev.sh installs it)";
+  struct TCase {
+    int Width, Height;
+  } const Cases[] = {{1280, 720}, {1600, 1000}};
+  for (const TCase& C : Cases) {
+    const std::string Name = std::to_string(C.Width) + "x" + std::to_string(C.Height);
+    SCOPED_TRACE(Name);
+    const std::string Dir = Folder("fit-" + Name);
+    TSession S(Program, Dir, C.Width, C.Height, {{"SDL_AUDIODRIVER", "dummy"}}, true);
+    ASSERT_TRUE(S.Ready());
+    const std::string Main = StartAGame(S);
+    ASSERT_FALSE(Main.empty()) << S.Errors();
+    std::this_thread::sleep_for(500ms);
+    const TGeometry G = S.Geometry(Main);
+    // The frame as the window manager drew it: left, right, top, bottom.
+    int L = -1, R = -1, T = -1, B = -1;
+    const std::string Extents = S.X("xprop -id " + Main + " _NET_FRAME_EXTENTS");
+    const auto Eq = Extents.find('=');
+    ASSERT_NE(Eq, std::string::npos) << Extents;
+    ASSERT_EQ(std::sscanf(Extents.c_str() + Eq + 1, " %d, %d, %d, %d", &L, &R, &T, &B), 4)
+        << Extents;
+    EXPECT_GT(T, 0) << "no title bar: " << Extents;
+
+    // Whole steps of 4 by 3 up to 1024 by 768, as many as the screen less
+    // the frame holds.
+    const int Steps = std::min({256, (C.Width - L - R) / 4, (C.Height - T - B) / 3});
+    EXPECT_EQ(G.Width, 4 * Steps);
+    EXPECT_EQ(G.Height, 3 * Steps);
+    // The window, frame and all, on the screen; shrunk, it is centred
+    // frame and all. One that fits is placed as ever, centred give or take
+    // its frame (the window manager has not drawn it yet when it is placed).
+    const int Left = G.X - L, Top = G.Y - T;
+    const int Right = G.X + G.Width + R, Bottom = G.Y + G.Height + B;
+    EXPECT_GE(Left, 0);
+    EXPECT_GE(Top, 0);
+    EXPECT_LE(Right, C.Width);
+    EXPECT_LE(Bottom, C.Height);
+    if (C.Height >= 768 + T + B) {
+      EXPECT_EQ(G.Width, 1024);
+      EXPECT_EQ(G.Height, 768);
+      EXPECT_LE(std::abs(Left - (C.Width - Right)), L + R) << Left << " " << Right;
+      EXPECT_LE(std::abs(Top - (C.Height - Bottom)), T + B) << Top << " " << Bottom;
+    } else {
+      EXPECT_LE(std::abs(Left - (C.Width - Right)), 1) << Left << " " << Right;
+      EXPECT_LE(std::abs(Top - (C.Height - Bottom)), 1) << Top << " " << Bottom;
+    }
+
+    // The game fills the client area: the frame's shape, so no bars.
+    TBitmap Window;
+    ASSERT_TRUE(Shot(S, Main, Dir, "game", Window));
+    EXPECT_EQ(FrameDestRect(G.Width, G.Height), (TRect{0, 0, G.Width, G.Height}));
+    EXPECT_GT(LitFraction(Window, 0, 0, Window.Width(), Window.Height()), 0.01) << "no game";
+    EXPECT_EQ(S.EndWithEscape(Main), std::optional<int>(0));
+    EXPECT_EQ(S.Errors(), "");
+  }
+}
+
 // --------------------------------------------------------------- process
 
 TEST(BadMachine, AProcessStoppedForSecondsGoesOnWithOneCappedStep) {

@@ -6,6 +6,7 @@
 // timer, keys and clicks.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,38 @@ TEST(Win32MainWindow, ItsClientAreaCaptionAndPlace) {
   EXPECT_EQ(Frame.top, (::GetSystemMetrics(SM_CYSCREEN) - (Frame.bottom - Frame.top)) / 2);
   EXPECT_TRUE(Window.Focused());
   EXPECT_TRUE(Host.Focused());
+}
+
+TEST(Win32MainWindow, OneLargerThanTheWorkAreaOpensFittedToItCentred) {
+  // The test's screen holds 1024 by 768; a window asked for four times
+  // that in each direction cannot fit, frame and all.
+  TWin32Host Host;
+  TWin32MainWindow Window(Host);
+  ASSERT_NE(Window.Handle(), nullptr);
+  Window.SetClientSize(4096, 3072);
+  Window.SetPosition(poScreenCenter);
+  Window.Show();
+  Pump();
+  MONITORINFO Monitor{};
+  Monitor.cbSize = sizeof(Monitor);
+  ASSERT_TRUE(
+      ::GetMonitorInfoW(::MonitorFromWindow(Window.Handle(), MONITOR_DEFAULTTOPRIMARY), &Monitor));
+  const RECT Work = Monitor.rcWork;
+  RECT Frame{};
+  ::GetWindowRect(Window.Handle(), &Frame);
+  const int W = Window.ClientWidth(), H = Window.ClientHeight();
+  EXPECT_EQ(W * 3, H * 4) << W << "x" << H;
+  EXPECT_LT(W, 4096);
+  EXPECT_GE(Frame.left, Work.left);
+  EXPECT_GE(Frame.top, Work.top);
+  EXPECT_LE(Frame.right, Work.right);
+  EXPECT_LE(Frame.bottom, Work.bottom);
+  // The largest such: one step of 4 by 3 more does not fit.
+  const int FrameW = (Frame.right - Frame.left) - W, FrameH = (Frame.bottom - Frame.top) - H;
+  EXPECT_TRUE(W + 4 + FrameW > Work.right - Work.left || H + 3 + FrameH > Work.bottom - Work.top)
+      << W << "x" << H << " in " << Work.right - Work.left << "x" << Work.bottom - Work.top;
+  EXPECT_LE(std::abs((Frame.left - Work.left) - (Work.right - Frame.right)), 1);
+  EXPECT_LE(std::abs((Frame.top - Work.top) - (Work.bottom - Frame.bottom)), 1);
 }
 
 TEST(Win32MainWindow, ItsMessagesAreTheFormsEvents) {
