@@ -108,9 +108,7 @@ void TWin32MainWindow::Show() {
     // The whole window centred, frame and all. Where it does not fit the
     // work area (the screen less the taskbar), the largest client area of
     // the same shape that does, centred there.
-    RECT Client{};
-    ::GetClientRect(FHandle, &Client);
-    const int W = Client.right, H = Client.bottom;
+    const int W = FAskedWidth, H = FAskedHeight;
     const RECT Frame = FrameAround(W, H);
     const TRect Borders{-Frame.left, -Frame.top, Frame.right - W, Frame.bottom - H};
     MONITORINFO Monitor{};
@@ -181,6 +179,8 @@ void TWin32MainWindow::SetColor(TColor AColor) {
 
 void TWin32MainWindow::SetClientSize(int AWidth, int AHeight) {
   if (FHandle == nullptr) return;
+  FAskedWidth = AWidth;
+  FAskedHeight = AHeight;
   const RECT Frame = FrameAround(AWidth, AHeight);
   ::SetWindowPos(FHandle, nullptr, 0, 0, Frame.right - Frame.left, Frame.bottom - Frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

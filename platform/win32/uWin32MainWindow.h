@@ -55,6 +55,10 @@ class TWin32MainWindow : public TMainWindow {
   TWin32Host& FHost;
   HWND FHandle = nullptr;
   TPosition FPosition = poDesigned;
+  // The client size last asked for: the system may cut a window larger than
+  // the screen down to another shape before it is shown.
+  int FAskedWidth = 1024;
+  int FAskedHeight = 768;
   HBRUSH FBrush = nullptr;  // the window's colour, for erasing
   HICON FBigIcon = nullptr;
   HICON FSmallIcon = nullptr;
