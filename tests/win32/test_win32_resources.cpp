@@ -60,6 +60,42 @@ class Win32Resources : public ::testing::Test {
   HMODULE FModule = nullptr;
 };
 
+// What Explorer, Task Manager and the volume mixer show: the version
+// resource's fixed numbers and its texts in US English, Unicode.
+TEST(Win32Version, TheProgramNamesItselfItsVersionAndItsCopyright) {
+  const std::wstring File = Wide(KV_PROGRAM_EXE);
+  DWORD Handle = 0;
+  const DWORD Size = ::GetFileVersionInfoSizeW(File.c_str(), &Handle);
+  ASSERT_GT(Size, 0u) << "no version resource";
+  std::vector<char> Info(Size);
+  ASSERT_TRUE(::GetFileVersionInfoW(File.c_str(), 0, Size, Info.data()));
+  VS_FIXEDFILEINFO* Fixed = nullptr;
+  UINT Length = 0;
+  ASSERT_TRUE(::VerQueryValueW(Info.data(), L"\\", reinterpret_cast<void**>(&Fixed), &Length));
+  EXPECT_EQ(Fixed->dwSignature, 0xFEEF04BDu);
+  EXPECT_EQ(Fixed->dwFileVersionMS, (0u << 16) | 4u);
+  EXPECT_EQ(Fixed->dwFileVersionLS, 3u << 16);
+  EXPECT_EQ(Fixed->dwProductVersionMS, (0u << 16) | 4u);
+  EXPECT_EQ(Fixed->dwFileType, static_cast<DWORD>(VFT_APP));
+  auto Text = [&](const wchar_t* AName) {
+    const std::wstring Path = std::wstring(L"\\StringFileInfo\\040904B0\\") + AName;
+    wchar_t* Value = nullptr;
+    UINT Chars = 0;
+    if (!::VerQueryValueW(Info.data(), Path.c_str(), reinterpret_cast<void**>(&Value), &Chars))
+      return std::string("(none)");
+    std::string Out;
+    for (const wchar_t* C = Value; *C != 0; ++C) Out += static_cast<char>(*C);
+    return Out;
+  };
+  EXPECT_EQ(Text(L"ProductName"), "KORVANDEL");
+  EXPECT_EQ(Text(L"ProductVersion"), "0.4.3");
+  EXPECT_EQ(Text(L"FileVersion"), "0.4.3");
+  EXPECT_EQ(Text(L"FileDescription"), "KORVANDEL");
+  EXPECT_EQ(Text(L"OriginalFilename"), "korvandel.exe");
+  EXPECT_NE(Text(L"LegalCopyright").find("2026 The KORVANDEL crew"), std::string::npos)
+      << Text(L"LegalCopyright");
+}
+
 TEST_F(Win32Resources, TheSplashPictureIsRawDataNamedSplashImg) {
   const HRSRC Found = ::FindResourceW(FModule, L"SPLASH_IMG", RT_RCDATA);
   ASSERT_NE(Found, nullptr);

@@ -38,7 +38,10 @@ fail() {
 
 mkdir -p "$work/app" "$work/run"
 unzip -q "$zip" -d "$work/app" || fail "cannot unpack $zip"
-[[ "$(ls "$work/app")" == korvandel.exe ]] || fail "the zip holds more than korvandel.exe"
+[[ "$(ls "$work/app" | tr '\n' ' ')" == "README.txt korvandel.exe " ]] ||
+  fail "the zip holds other than korvandel.exe and README.txt: $(ls "$work/app")"
+# The README for a player on Windows: its line ends Windows', the controls in it.
+grep -q $'Escape.*\r$' "$work/app/README.txt" || fail "README.txt without the controls or CRLF"
 exe=$work/app/korvandel.exe
 read -r screen_w screen_h < <(xdotool getdisplaygeometry)
 
@@ -110,7 +113,7 @@ end_with_escape() {
   [[ "$status" -eq 0 ]] || fail "exit status $status after Escape"
   echo "Escape ended the program with status 0"
   # Nothing written anywhere: not beside the exe, not where it ran.
-  [[ "$(ls -A "$work/app")" == korvandel.exe && -z "$(ls -A "$work/run")" ]] ||
+  [[ "$(ls -A "$work/app" | tr '\n' ' ')" == "README.txt korvandel.exe " && -z "$(ls -A "$work/run")" ]] ||
     fail "files left behind: $(ls -A "$work/app" "$work/run" | tr '\n' ' ')"
   # Nothing said but ALSA's own complaint that there is no sound device.
   local said
