@@ -2,7 +2,8 @@
 // source byte offset of every destination column is worked out once per
 // size; where the processor can reorder bytes, four destination pixels (or
 // eight) come from one load of the frame's row and one byte shuffle that
-// also spreads three bytes into four, and the fourth byte is or-ed in.
+// also spreads three bytes into four, and the fourth byte is or-ed in. A
+// row that shows the same frame row as the one above is copied from it.
 #include "raster/uScreenBitmap.h"
 
 #include <algorithm>
@@ -268,6 +269,7 @@ void TScreenBitmap::Compose(const TRect& ADest, const TBitmap& AFrame) {
       FKey = Key;
     }
   }
+  int PreviousRow = -1;
   for (int Y = 0; Y < H; ++Y) {
     std::uint8_t* Row = FPixels.Bits + Y * FPixels.Pitch;
     if (Y < Y0 || Y >= Y1) {
@@ -276,8 +278,14 @@ void TScreenBitmap::Compose(const TRect& ADest, const TBitmap& AFrame) {
     }
     FillBlack(Row, X0, Layout);
     const int SourceRow = SourceIndex(Y - ADest.Top, ADest.Height(), SourceHeight);
-    StretchRow(Row + 4 * static_cast<std::ptrdiff_t>(X0), AFrame.ScanLine(SourceRow),
-               SourceRow == SourceHeight - 1);
+    std::uint8_t* Stretched = Row + 4 * static_cast<std::ptrdiff_t>(X0);
+    if (SourceRow == PreviousRow) {
+      // A repeated row: the one above, still in the caches, copied whole.
+      std::memcpy(Stretched, Stretched - FPixels.Pitch, 4 * static_cast<std::size_t>(X1 - X0));
+    } else {
+      StretchRow(Stretched, AFrame.ScanLine(SourceRow), SourceRow == SourceHeight - 1);
+    }
+    PreviousRow = SourceRow;
     FillBlack(Row + 4 * static_cast<std::ptrdiff_t>(X1), W - X1, Layout);
   }
 }
