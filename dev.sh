@@ -133,6 +133,8 @@ case "${1:-}" in
     for b in build-release/bench/kvbench_*; do
       [[ -x "$b" ]] && "$b" "${bench_args[@]}"
     done
+    # The real program under an X server of its own; briefly, a second a size.
+    if [[ "${2:-}" == "--brief" ]]; then bench/real_program.sh --seconds 1; else bench/real_program.sh; fi
     ;;
   windows)
     install_missing "$windows"

@@ -27,6 +27,12 @@ trap 'rm -f "$tables"' EXIT
     echo
     "$b" "${args[@]}"
   done
+  echo "### The real program (bench/real_program.sh)"
+  echo
+  echo "Release, under an Xvfb of its own at each size, the window filling the"
+  echo "screen, 10 s in the corridor; processor time per frame from /proc."
+  echo
+  bench/real_program.sh --table
 } >"$tables"
 if [[ -f "$readme" ]] && grep -qF "$marker" "$readme"; then
   sed -n "1,/^$(printf '%s' "$marker" | sed 's/[][\/.*^$]/\\&/g')\$/p" "$readme" | sed '$d' >"$readme.new"
