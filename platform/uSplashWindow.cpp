@@ -1,4 +1,5 @@
-// uSplashWindow -- the picture control's copy and its placement.
+// uSplashWindow -- the picture control's copy and its placement, and where
+// a click on the splash window goes.
 #include "platform/uSplashWindow.h"
 
 #include <cstring>
@@ -44,4 +45,24 @@ TRect TImage::PictureRect(int AClientWidth, int AClientHeight) const {
     }
   }
   return {0, 0, static_cast<int>(W), static_cast<int>(H)};
+}
+
+namespace {
+
+bool Inside(int AX, int AY, int ALeft, int ATop, int AWidth, int AHeight) {
+  return AX >= ALeft && AX < ALeft + AWidth && AY >= ATop && AY < ATop + AHeight;
+}
+
+}  // namespace
+
+void TSplashWindow::RouteClick(int AX, int AY) {
+  if (Label != nullptr && Label->OnClick &&
+      Inside(AX, AY, Label->Left, Label->Top, Label->Width, Label->Height)) {
+    Label->OnClick();
+  } else if (Image != nullptr && Image->OnClick &&
+             Inside(AX, AY, 0, 0, ClientWidth, ClientHeight)) {
+    Image->OnClick();
+  } else if (OnClick) {
+    OnClick();
+  }
 }

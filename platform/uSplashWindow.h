@@ -75,6 +75,12 @@ class TSplashWindow {
   // A click on the window outside the controls.
   std::function<void()> OnClick;
 
+  // Where a click at (AX, AY), in client pixels, goes: to the label when it
+  // lies in the label's box and the label takes clicks, else to the picture,
+  // which covers the whole client area, else to the window itself. Every
+  // backend's window sends its clicks here.
+  void RouteClick(int AX, int AY);
+
   // Setting it to anything but mrNone ends ShowModal.
   TModalResult ModalResult = mrNone;
 

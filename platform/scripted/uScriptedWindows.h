@@ -120,7 +120,7 @@ class TScriptedSplashWindow : public TSplashWindow {
           if (OnKeyDown) OnKeyDown(Event.Key);
           break;
         case TSplashEvent::ekClick:
-          Click(Event.X, Event.Y);
+          RouteClick(Event.X, Event.Y);
           break;
         case TSplashEvent::ekTick:
           if (Timer != nullptr && Timer->Enabled && Timer->OnTimer) Timer->OnTimer();
@@ -140,19 +140,6 @@ class TScriptedSplashWindow : public TSplashWindow {
     bool TimerEnabled = false;
     bool TimerEnabledAfter = false;
   } FShownWith;
-
- private:
-  void Click(int AX, int AY) {
-    const bool OnLabel = Label != nullptr && AX >= Label->Left && AX < Label->Left + Label->Width &&
-                         AY >= Label->Top && AY < Label->Top + Label->Height;
-    if (OnLabel && Label->OnClick) {
-      Label->OnClick();
-    } else if (Image != nullptr && Image->OnClick) {
-      Image->OnClick();
-    } else if (OnClick) {
-      OnClick();
-    }
-  }
 };
 
 // A stand-in picture format: "KVPIC", width and height as one byte each,

@@ -67,10 +67,6 @@ TFontFile Match(FcConfig* AConfig, const std::string& AFamily, bool ABold, bool&
 // The virtual-key code of a key that went down; 0 when the game has none.
 int KeyOf(const SDL_KeyboardEvent& AKey) { return VirtualKeyOf(AKey.keysym.sym); }
 
-bool Inside(int AX, int AY, const TRect& ARect) {
-  return AX >= ARect.Left && AX < ARect.Right && AY >= ARect.Top && AY < ARect.Bottom;
-}
-
 }  // namespace
 
 TFontFile FindFontFile(const std::string& AFamily, bool ABold) {
@@ -156,21 +152,6 @@ TModalResult TSdlSplashWindow::ShowModal() {
     SDL_UpdateWindowSurface(Window);
   };
 
-  auto Click = [&](int AX, int AY) {
-    const TRect LabelBox =
-        Label != nullptr
-            ? TRect{Label->Left, Label->Top, Label->Left + Label->Width, Label->Top + Label->Height}
-            : TRect{};
-    if (Label != nullptr && Inside(AX, AY, LabelBox) && Label->OnClick) {
-      Label->OnClick();
-    } else if (Image != nullptr && Inside(AX, AY, {0, 0, ClientWidth, ClientHeight}) &&
-               Image->OnClick) {
-      Image->OnClick();  // the picture control covers the whole client area
-    } else if (OnClick) {
-      OnClick();
-    }
-  };
-
   // Shown, the window's loop is as good as running: a quit waits for it.
   const TQuitSignalsHeard Heard;
   SDL_ShowWindow(Window);
@@ -206,7 +187,7 @@ TModalResult TSdlSplashWindow::ShowModal() {
         break;
       case SDL_MOUSEBUTTONUP:
         if (Event.button.windowID == WindowId && Event.button.button == SDL_BUTTON_LEFT) {
-          Click(Event.button.x, Event.button.y);
+          RouteClick(Event.button.x, Event.button.y);
         }
         break;
       case SDL_WINDOWEVENT:

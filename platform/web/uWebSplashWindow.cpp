@@ -29,10 +29,6 @@ namespace {
 // Between two looks at the queue and the timer: short beside a key press.
 constexpr double PollMs = 15;
 
-bool Inside(int AX, int AY, int ALeft, int ATop, int AWidth, int AHeight) {
-  return AX >= ALeft && AX < ALeft + AWidth && AY >= ATop && AY < ATop + AHeight;
-}
-
 }  // namespace
 
 TModalResult TWebSplashWindow::ShowModal() {
@@ -67,14 +63,7 @@ TModalResult TWebSplashWindow::ShowModal() {
       continue;
     }
     if (Event == 2) {
-      if (Label != nullptr && Inside(X, Y, Label->Left, Label->Top, Label->Width, Label->Height) &&
-          Label->OnClick) {
-        Label->OnClick();
-      } else if (Image != nullptr && Image->OnClick) {
-        Image->OnClick();  // the picture control covers the whole client area
-      } else if (OnClick) {
-        OnClick();
-      }
+      RouteClick(X, Y);
       continue;
     }
     double Wait = PollMs;

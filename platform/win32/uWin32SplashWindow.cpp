@@ -18,10 +18,6 @@ HINSTANCE Instance() { return ::GetModuleHandleW(nullptr); }
 
 COLORREF ColourRef(TColor AColor) { return static_cast<COLORREF>(AColor & 0x00FFFFFF); }
 
-bool Inside(int AX, int AY, const RECT& ARect) {
-  return AX >= ARect.left && AX < ARect.right && AY >= ARect.top && AY < ARect.bottom;
-}
-
 }  // namespace
 
 TWin32SplashWindow::~TWin32SplashWindow() { Release(); }
@@ -164,20 +160,6 @@ void TWin32SplashWindow::DrawLabel() {
   ::DeleteObject(Font);
 }
 
-void TWin32SplashWindow::Click(int AX, int AY) {
-  if (Label != nullptr &&
-      Inside(AX, AY,
-             {Label->Left, Label->Top, Label->Left + Label->Width, Label->Top + Label->Height}) &&
-      Label->OnClick) {
-    Label->OnClick();
-  } else if (Image != nullptr && Inside(AX, AY, {0, 0, ClientWidth, ClientHeight}) &&
-             Image->OnClick) {
-    Image->OnClick();  // the picture control covers the whole client area
-  } else if (OnClick) {
-    OnClick();
-  }
-}
-
 LRESULT CALLBACK TWin32SplashWindow::WindowProc(HWND AWnd, UINT AMsg, WPARAM AWParam,
                                                 LPARAM ALParam) {
   if (AMsg == WM_NCCREATE) {
@@ -218,7 +200,7 @@ LRESULT TWin32SplashWindow::Handle(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM 
       if (OnKeyDown) OnKeyDown(static_cast<int>(AWParam));
       return ::DefWindowProcW(AWnd, AMsg, AWParam, ALParam);
     case WM_LBUTTONUP:
-      Click(static_cast<short>(LOWORD(ALParam)), static_cast<short>(HIWORD(ALParam)));
+      RouteClick(static_cast<short>(LOWORD(ALParam)), static_cast<short>(HIWORD(ALParam)));
       return 0;
     case WM_CLOSE:
       ModalResult = mrCancel;

@@ -32,7 +32,6 @@ class TWin32SplashWindow : public TSplashWindow {
   bool Compose();
   void DrawPicture();
   void DrawLabel();
-  void Click(int AX, int AY);
   void Release();
 
   TApplication& FApplication;

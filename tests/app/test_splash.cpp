@@ -243,6 +243,46 @@ INSTANTIATE_TEST_SUITE_P(
                       TCloseCase{"Ctrl", {TSplashEvent::ekKey, VK_CONTROL}, false}),
     [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
+// Where a click goes on every backend's splash window: the label's box
+// first, then the picture over the whole client area, then the window; a
+// control without a click handler lets the click through.
+TEST(SplashScreen, AClickGoesToTheLabelThenThePictureThenTheWindow) {
+  struct TCase {
+    int X, Y;
+    bool LabelTakes, ImageTakes;
+    char Expected;  // 'L'abel, 'I'mage, 'W'indow
+  };
+  // A 100 by 50 client with the label at (10, 30) and 80 by 10.
+  const TCase Cases[] = {
+      {10, 30, true, true, 'L'},  {89, 39, true, true, 'L'},  // the box's corners
+      {90, 39, true, true, 'I'},  {89, 40, true, true, 'I'},  // just outside it
+      {9, 30, true, true, 'I'},   {0, 0, true, true, 'I'},     {99, 49, true, true, 'I'},
+      {50, 35, false, true, 'I'}, {50, 35, false, false, 'W'}, {0, 0, true, false, 'W'},
+      {100, 10, true, true, 'W'}, {10, 50, true, true, 'W'},  // beyond the client
+      {-1, 10, true, true, 'W'},
+  };
+  for (const TCase& C : Cases) {
+    std::deque<TSplashEvent> None;
+    TScriptedSplashWindow Window(None);
+    TImage Image;
+    TLabel Label;
+    Label.Left = 10;
+    Label.Top = 30;
+    Label.Width = 80;
+    Label.Height = 10;
+    Window.ClientWidth = 100;
+    Window.ClientHeight = 50;
+    Window.Image = &Image;
+    Window.Label = &Label;
+    char Got = '-';
+    if (C.LabelTakes) Label.OnClick = [&] { Got = 'L'; };
+    if (C.ImageTakes) Image.OnClick = [&] { Got = 'I'; };
+    Window.OnClick = [&] { Got = 'W'; };
+    Window.RouteClick(C.X, C.Y);
+    EXPECT_EQ(Got, C.Expected) << "at " << C.X << ", " << C.Y;
+  }
+}
+
 TEST(SplashScreen, ShowSplashReturnsOnceItHasClosed) {
   TScriptedApplication App;
   App.FSplashEvents = {
