@@ -22,11 +22,13 @@ class THost {
 
   virtual void Sleep(std::uint32_t AMilliseconds) = 0;
 
-  // The main window has the keyboard focus.
+  // The main window has the keyboard focus. The one focus test: the window
+  // itself has none.
   virtual bool Focused() = 0;
 
-  // Ask the main window to close; the program ends when the host's event
-  // loop next runs.
+  // Asks the main window to close, as its close button does: its OnClose
+  // runs when the event loop next turns, not inside this call, and the
+  // program ends.
   virtual void Close() = 0;
 
   // The user's decimal separator for numbers on screen, as one Latin-1

@@ -2,7 +2,9 @@
 // window with a caption, an icon and a client area, the events of painting,
 // resizing, erasing and closing, and one block transfer of a picture
 // written straight into the window's own pixel memory. Each backend makes it
-// (TApplication::CreateMainWindow).
+// (TApplication::CreateMainWindow). Its focus and a request to close it are
+// the host's (THost::Focused, THost::Close): the application hands the host
+// the window it speaks of.
 #pragma once
 
 #include <functional>
@@ -41,12 +43,6 @@ class TMainWindow {
   virtual void SetClientSize(int AWidth, int AHeight) = 0;
   virtual int ClientWidth() const = 0;
   virtual int ClientHeight() const = 0;
-
-  // The window has the keyboard focus.
-  virtual bool Focused() const = 0;
-  // Asks the window to close, as its close button does: OnClose runs when
-  // the event loop next turns, not inside this call.
-  virtual void Close() = 0;
 
   // The client area's own pixel memory, AWidth by AHeight pixels (fewer
   // where the window has fewer), for one picture to be written into before

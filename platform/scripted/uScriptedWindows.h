@@ -29,8 +29,6 @@ class TScriptedMainWindow : public TMainWindow {
   }
   int ClientWidth() const override { return FMinimised ? 0 : FWidth; }
   int ClientHeight() const override { return FMinimised ? 0 : FHeight; }
-  bool Focused() const override { return FFocused; }
-  void Close() override { FCloseAsked = true; }
 
   // Lends memory of its own in FLayout; a transfer keeps a copy of it, what
   // reached the screen, in FScreen.
@@ -81,8 +79,6 @@ class TScriptedMainWindow : public TMainWindow {
   TPosition FPosition = poDesigned;
   int FWidth = 0, FHeight = 0;
   bool FMinimised = false;
-  bool FFocused = true;
-  bool FCloseAsked = false;
   int FTransfers = 0;
   TPixelLayout FLayout = plBgr0;
   std::vector<std::uint8_t> FLent;
@@ -193,7 +189,7 @@ class TScriptedApplication : public TApplication {
       FCaptionShown = MainWindow()->Caption();
     }
     while (!Terminated() && FIdleBudget-- > 0) {
-      if (FHost.Closed() || (FMainWindow != nullptr && FMainWindow->FCloseAsked)) {
+      if (FHost.Closed()) {
         if (MainWindow()->OnClose) MainWindow()->OnClose();
         continue;
       }

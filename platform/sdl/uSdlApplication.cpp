@@ -15,6 +15,7 @@
 #include "platform/sdl/uSdlSplashWindow.h"
 
 TSdlApplication::~TSdlApplication() {
+  FHost.SetMainWindow(0);
   FreeForms();
   if (TTF_WasInit() != 0) TTF_Quit();
   // Shutting down audio that a sound server holds would wait on it for
@@ -69,11 +70,13 @@ bool TSdlApplication::Initialize() {
 }
 
 std::unique_ptr<TMainWindow> TSdlApplication::CreateMainWindow() {
-  auto Window = std::make_unique<TSdlMainWindow>(FHost);
+  auto Window = std::make_unique<TSdlMainWindow>();
   if (Window->Window() == nullptr) {
     FError = std::string("cannot open the game window (") + SDL_GetError() + ")";
     return nullptr;
   }
+  // The first window made is the main one, the host's.
+  if (MainWindow() == nullptr) FHost.SetMainWindow(Window->WindowId());
   return Window;
 }
 
@@ -120,5 +123,6 @@ void TSdlApplication::Run() {
     if (OnIdle) OnIdle(Done);
     if (Done && !Terminated() && SDL_WaitEvent(&Event) != 0) Dispatch(Event);
   }
+  FHost.SetMainWindow(0);
   FreeForms();
 }

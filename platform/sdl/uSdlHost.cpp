@@ -81,12 +81,12 @@ void TSdlHost::Sleep(std::uint32_t AMilliseconds) { SDL_Delay(AMilliseconds); }
 
 void TSdlHost::Close() {
   FCloseRequested = true;
-  if (FWindow == nullptr) return;
+  if (FWindowId == 0) return;
   // Handled by the event loop like the close button, after this frame.
   SDL_Event Event{};
   Event.type = SDL_WINDOWEVENT;
   Event.window.event = SDL_WINDOWEVENT_CLOSE;
-  Event.window.windowID = SDL_GetWindowID(FWindow);
+  Event.window.windowID = FWindowId;
   SDL_PushEvent(&Event);
 }
 
@@ -120,7 +120,10 @@ int VirtualKeyOf(int ASdlKey) {
   return 0;
 }
 
-bool TSdlHost::Focused() { return FWindow != nullptr && SDL_GetKeyboardFocus() == FWindow; }
+bool TSdlHost::Focused() {
+  SDL_Window* Focus = SDL_GetKeyboardFocus();
+  return FWindowId != 0 && Focus != nullptr && SDL_GetWindowID(Focus) == FWindowId;
+}
 
 char LatinDecimalSeparator(std::string_view ARadix) {
   if (ARadix.empty()) return '.';

@@ -8,8 +8,6 @@
 #include "platform/sdl/uSdlWaveOut.h"
 #include "platform/uHost.h"
 
-struct SDL_Window;
-
 // The virtual-key code of an SDL key code; 0 for a key the game has no
 // code for.
 int VirtualKeyOf(int ASdlKey);
@@ -34,12 +32,13 @@ class TSdlHost : public THost {
   // The default output device; SDL's audio starts when it is opened.
   TWaveOut* WaveOut() override { return &FWaveOut; }
 
-  // The window whose focus counts; none yet means no focus.
-  void SetMainWindow(SDL_Window* AWindow) { FWindow = AWindow; }
+  // The main window, by its SDL window id, whose focus counts and which
+  // Close closes; the application hands it over. 0, none, means no focus.
+  void SetMainWindow(std::uint32_t AWindowId) { FWindowId = AWindowId; }
   bool CloseRequested() const { return FCloseRequested; }
 
  private:
-  SDL_Window* FWindow = nullptr;
+  std::uint32_t FWindowId = 0;
   bool FCloseRequested = false;
   TSdlWaveOut FWaveOut;
 };

@@ -8,21 +8,18 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/sdl/uSdlHost.h"
 #include "platform/sdl/uSdlPng.h"
 #include "platform/uWindowFit.h"
 
-TSdlMainWindow::TSdlMainWindow(TSdlHost& AHost) : FHost(AHost) {
+TSdlMainWindow::TSdlMainWindow() {
   FWindow = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1024, 768,
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (FWindow == nullptr) return;
   FWindowId = SDL_GetWindowID(FWindow);
-  FHost.SetMainWindow(FWindow);
 }
 
 TSdlMainWindow::~TSdlMainWindow() {
   if (FWindow == nullptr) return;
-  FHost.SetMainWindow(nullptr);
   SDL_DestroyWindow(FWindow);
 }
 
@@ -143,12 +140,6 @@ int TSdlMainWindow::ClientHeight() const {
   SDL_GetWindowSizeInPixels(FWindow, &W, &H);
   return H;
 }
-
-bool TSdlMainWindow::Focused() const {
-  return FWindow != nullptr && SDL_GetKeyboardFocus() == FWindow;
-}
-
-void TSdlMainWindow::Close() { FHost.Close(); }
 
 bool TSdlMainWindow::LockPixels(int AWidth, int AHeight, TWindowPixels& APixels) {
   Unlock();

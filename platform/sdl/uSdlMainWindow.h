@@ -13,12 +13,11 @@
 struct SDL_Window;
 struct SDL_Surface;
 union SDL_Event;
-class TSdlHost;
 
 class TSdlMainWindow : public TMainWindow {
  public:
   // Null Window() when SDL could not make it (SDL_GetError says why).
-  explicit TSdlMainWindow(TSdlHost& AHost);
+  TSdlMainWindow();
   ~TSdlMainWindow() override;
   TSdlMainWindow(const TSdlMainWindow&) = delete;
   TSdlMainWindow& operator=(const TSdlMainWindow&) = delete;
@@ -32,8 +31,6 @@ class TSdlMainWindow : public TMainWindow {
   void SetClientSize(int AWidth, int AHeight) override;
   int ClientWidth() const override;
   int ClientHeight() const override;
-  bool Focused() const override;
-  void Close() override;
   // The window surface itself where it has four bytes a pixel as blue,
   // green, red and unused (as it has on X11); any other is converted into.
   bool LockPixels(int AWidth, int AHeight, TWindowPixels& APixels) override;
@@ -48,7 +45,6 @@ class TSdlMainWindow : public TMainWindow {
   void Erase();
   void Unlock();
 
-  TSdlHost& FHost;
   SDL_Window* FWindow = nullptr;
   std::uint32_t FWindowId = 0;
   std::string FCaption;

@@ -12,10 +12,7 @@ extern "C" {
 void kvweb_game_ended();
 }
 
-TWebApplication::~TWebApplication() {
-  FHost.SetMainWindow(nullptr);
-  FreeForms();
-}
+TWebApplication::~TWebApplication() { FreeForms(); }
 
 std::unique_ptr<TMainWindow> TWebApplication::CreateMainWindow() {
   if (FWindowMade) {
@@ -36,7 +33,6 @@ void TWebApplication::Run() {
     End();
     return;
   }
-  FHost.SetMainWindow(Main);
   Main->Show();
   // Keys count from here on: one still held from the splash screen is not
   // seen until it goes down again.
@@ -47,7 +43,7 @@ void TWebApplication::Run() {
 void TWebApplication::Turn(void* AApplication) {
   auto& Self = *static_cast<TWebApplication*>(AApplication);
   auto* Main = static_cast<TWebMainWindow*>(Self.MainWindow());
-  if (Main != nullptr && Main->TakeClose() && Main->OnClose) Main->OnClose();
+  if (Main != nullptr && Self.FHost.TakeClose() && Main->OnClose) Main->OnClose();
   if (Main == nullptr || Self.Terminated()) {
     emscripten_cancel_main_loop();
     Self.End();
@@ -62,7 +58,6 @@ void TWebApplication::End() {
   if (FEnded) return;
   FEnded = true;
   // As closing the window does: the form goes, and with it the sound.
-  FHost.SetMainWindow(nullptr);
   FreeForms();
   FHost.StopListening();
   kvweb_game_ended();

@@ -6,8 +6,6 @@
 
 #include <cmath>
 
-#include "platform/web/uWebMainWindow.h"
-
 extern "C" {
 // library_kvweb.js
 int kvweb_page_focused();
@@ -64,9 +62,10 @@ void TWebHost::StopListening() {
   emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
 }
 
-void TWebHost::Close() {
-  FCloseRequested = true;
-  if (FWindow != nullptr) FWindow->Close();
+bool TWebHost::TakeClose() {
+  const bool Asked = FCloseRequested;
+  FCloseRequested = false;
+  return Asked;
 }
 
 bool TWebHost::QueryPerformanceCounter(std::int64_t& ACount) {

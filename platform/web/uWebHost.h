@@ -8,8 +8,6 @@
 #include "platform/web/uWebKeys.h"
 #include "platform/web/uWebWaveOut.h"
 
-class TWebMainWindow;
-
 class TWebHost : public THost {
  public:
   // Counter ticks a second: microseconds of performance.now().
@@ -27,13 +25,14 @@ class TWebHost : public THost {
   // The page has the focus and is visible: a hidden or unfocused tab reads
   // as released keys.
   bool Focused() override;
-  // Closes the main window, as its close button would.
-  void Close() override;
+  // The main window closes when the application's loop next turns.
+  void Close() override { FCloseRequested = true; }
   // The page's Web Audio; the client finds out on opening whether it has any.
   TWaveOut* WaveOut() override { return &FWaveOut; }
 
-  bool CloseRequested() const { return FCloseRequested; }
-  void SetMainWindow(TWebMainWindow* AWindow) { FWindow = AWindow; }
+  // A close asked for since the last call; the loop runs the window's
+  // OnClose on it.
+  bool TakeClose();
   // The keys are the game's from here on: the page's events fill the
   // state, and the game's keys are kept from the page.
   void StartListening();
@@ -44,7 +43,6 @@ class TWebHost : public THost {
  private:
   TWebKeys FKeys;
   TWebWaveOut FWaveOut;
-  TWebMainWindow* FWindow = nullptr;
   bool FListening = false;
   bool FCloseRequested = false;
 };

@@ -16,7 +16,6 @@ int kvweb_canvas_put(const std::uint8_t* ARgba, int AWidth, int AHeight);
 void kvweb_canvas_show();
 void kvweb_set_title(const char* ATitle);
 void kvweb_set_icon(const std::uint8_t* ARgba, int AWidth, int AHeight);
-int kvweb_page_focused();
 }
 
 int TWebMainWindow::ClientWidth() const {
@@ -81,14 +80,6 @@ void TWebMainWindow::SetIcon(const TIcon& AIcon) {
   std::vector<std::uint8_t> Rgba;
   ToRgba(*Best, Best->Width(), Best->Height(), Rgba);
   kvweb_set_icon(Rgba.data(), Best->Width(), Best->Height());
-}
-
-bool TWebMainWindow::Focused() const { return kvweb_page_focused() != 0; }
-
-bool TWebMainWindow::TakeClose() {
-  const bool Closing = FClosing;
-  FClosing = false;
-  return Closing;
 }
 
 void TWebMainWindow::CheckSize() {

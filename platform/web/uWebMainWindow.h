@@ -32,9 +32,6 @@ class TWebMainWindow : public TMainWindow {
   // when the page has no canvas or has hidden it.
   int ClientWidth() const override;
   int ClientHeight() const override;
-  bool Focused() const override;
-  // OnClose runs when the application's loop next turns.
-  void Close() override { FClosing = true; }
 
   // The memory lent is the picture as the page's ImageData takes it: four
   // bytes a pixel, red, green, blue, opaque, at the client size. BitBlt puts
@@ -45,13 +42,11 @@ class TWebMainWindow : public TMainWindow {
 
   // From the application's loop, between frames: a close asked for, and
   // OnResize when the client size has changed since the last turn.
-  bool TakeClose();
   void CheckSize();
 
  private:
   std::string FCaption;
   TColor FColor = 0x00000000;
-  bool FClosing = false;
   int FLastWidth = -1, FLastHeight = -1;
   // The picture as the page takes it; re-sized only when the size changes.
   std::vector<std::uint8_t> FRgba;

@@ -30,6 +30,7 @@ std::string LastErrorText() {
 TWin32Application::TWin32Application() : FResources(::GetModuleHandleW(nullptr)) {}
 
 TWin32Application::~TWin32Application() {
+  FHost.SetWindow(nullptr);
   FreeForms();
   if (FCom) ::CoUninitialize();
 }
@@ -45,11 +46,13 @@ bool TWin32Application::Initialize() {
 }
 
 std::unique_ptr<TMainWindow> TWin32Application::CreateMainWindow() {
-  auto Window = std::make_unique<TWin32MainWindow>(FHost);
+  auto Window = std::make_unique<TWin32MainWindow>();
   if (Window->Handle() == nullptr) {
     FError = "cannot open the game window: " + LastErrorText();
     return nullptr;
   }
+  // The first window made is the main one, the host's.
+  if (MainWindow() == nullptr) FHost.SetWindow(Window->Handle());
   return Window;
 }
 
@@ -88,5 +91,6 @@ void TWin32Application::Run() {
     if (OnIdle) OnIdle(Done);
     if (Done && !Terminated()) ::WaitMessage();
   }
+  FHost.SetWindow(nullptr);
   FreeForms();
 }

@@ -27,7 +27,8 @@ class TWin32Host : public THost {
   // game is silent.
   TWaveOut* WaveOut() override { return &FWaveOut; }
 
-  // The main window the focus test and Close speak of; none at first.
+  // The main window the focus test and Close speak of; none at first. The
+  // application hands it over.
   void SetWindow(HWND AWindow) { FWindow = AWindow; }
   HWND Window() const { return FWindow; }
 

@@ -78,18 +78,16 @@ HICON IconOf(const TBitmap& AImage) {
 
 }  // namespace
 
-TWin32MainWindow::TWin32MainWindow(TWin32Host& AHost) : FHost(AHost) {
+TWin32MainWindow::TWin32MainWindow() {
   if (!RegisterWindowClass(&TWin32MainWindow::WindowProc)) return;
   const RECT Frame = FrameAround(1024, 768);
   ::CreateWindowExW(FrameExStyle, ClassName, L"", FrameStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                     Frame.right - Frame.left, Frame.bottom - Frame.top, nullptr, nullptr,
                     Instance(), this);
-  if (FHandle != nullptr) FHost.SetWindow(FHandle);
 }
 
 TWin32MainWindow::~TWin32MainWindow() {
   if (FHandle != nullptr) {
-    if (FHost.Window() == FHandle) FHost.SetWindow(nullptr);
     ::SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
     ::DestroyWindow(FHandle);
   }
@@ -196,14 +194,6 @@ int TWin32MainWindow::ClientHeight() const {
   RECT R{};
   if (FHandle == nullptr || !::GetClientRect(FHandle, &R)) return 0;
   return R.bottom - R.top;
-}
-
-bool TWin32MainWindow::Focused() const {
-  return FHandle != nullptr && ::GetForegroundWindow() == FHandle;
-}
-
-void TWin32MainWindow::Close() {
-  if (FHandle != nullptr) ::PostMessageW(FHandle, WM_CLOSE, 0, 0);
 }
 
 bool TWin32MainWindow::EnsureScreenBuffer(int AWidth, int AHeight) {

@@ -19,7 +19,7 @@ class TWin32MainWindow : public TMainWindow {
   // Made hidden, 1024 by 768 inside its frame; Handle() is null when the
   // window system refused (GetLastError says why). The host's focus test
   // and close speak of it while it lives.
-  explicit TWin32MainWindow(TWin32Host& AHost);
+  TWin32MainWindow();
   ~TWin32MainWindow() override;
   TWin32MainWindow(const TWin32MainWindow&) = delete;
   TWin32MainWindow& operator=(const TWin32MainWindow&) = delete;
@@ -35,10 +35,6 @@ class TWin32MainWindow : public TMainWindow {
   void SetClientSize(int AWidth, int AHeight) override;
   int ClientWidth() const override;
   int ClientHeight() const override;
-  // The window is the foreground window: what is typed goes to it.
-  bool Focused() const override;
-  // Posts WM_CLOSE: OnClose runs when the message loop next turns.
-  void Close() override;
   // The memory lent is a screen buffer of that size (a 32-bit DIB section,
   // made again only when the size changes); one BitBlt puts it on the window.
   bool LockPixels(int AWidth, int AHeight, TWindowPixels& APixels) override;
@@ -52,7 +48,6 @@ class TWin32MainWindow : public TMainWindow {
   bool EnsureScreenBuffer(int AWidth, int AHeight);
   void DropIcons();
 
-  TWin32Host& FHost;
   HWND FHandle = nullptr;
   TPosition FPosition = poDesigned;
   // The client size last asked for: the system may cut a window larger than

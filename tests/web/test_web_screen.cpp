@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/web/uWebHost.h"
 #include "platform/web/uWebMainWindow.h"
 
 // clang-format off
@@ -140,12 +141,11 @@ TEST(WebMainWindow, ATransferPutsThePicturePixelForPixelAndTheCanvasTakesItsSize
   EXPECT_FALSE(Window.ShowPicture(Picture, 11, 5)) << "a page with no canvas took the picture";
 }
 
-TEST(WebMainWindow, AResizeIsSeenOnceBetweenFramesAndACloseWaitsForTheLoop) {
+TEST(WebMainWindow, AResizeIsSeenOnceBetweenFrames) {
   FakeCanvas(1, 800, 600, 1, 0, 0, 0);
   TWebMainWindow Window;
-  int Resizes = 0, Closes = 0;
+  int Resizes = 0;
   Window.OnResize = [&] { ++Resizes; };
-  Window.OnClose = [&] { ++Closes; };
   Window.CheckSize();  // the first look only learns the size
   Window.CheckSize();
   EXPECT_EQ(Resizes, 0);
@@ -156,12 +156,16 @@ TEST(WebMainWindow, AResizeIsSeenOnceBetweenFramesAndACloseWaitsForTheLoop) {
   FakeCanvas(1, 1000, 600, 2, 0, 0, 0);  // the same box on a denser screen
   Window.CheckSize();
   EXPECT_EQ(Resizes, 2);
+}
 
-  EXPECT_FALSE(Window.TakeClose());
-  Window.Close();
-  EXPECT_EQ(Closes, 0) << "closed inside the call";
-  EXPECT_TRUE(Window.TakeClose());
-  EXPECT_FALSE(Window.TakeClose());
+// The game's Escape asks the host; the window hears of it only when the
+// loop next turns, once.
+TEST(WebHost, ACloseIsTakenOnceByTheLoop) {
+  TWebHost Host;
+  EXPECT_FALSE(Host.TakeClose());
+  Host.Close();
+  EXPECT_TRUE(Host.TakeClose());
+  EXPECT_FALSE(Host.TakeClose());
 }
 
 }  // namespace

@@ -48,9 +48,10 @@ TColor ShownAt(HWND AWindow, int AX, int AY) {
 
 TEST(Win32MainWindow, ItsClientAreaCaptionAndPlace) {
   TWin32Host Host;
-  TWin32MainWindow Window(Host);
+  TWin32MainWindow Window;
   ASSERT_NE(Window.Handle(), nullptr);
-  EXPECT_EQ(Host.Window(), Window.Handle());
+  EXPECT_FALSE(Host.Focused()) << "no window handed over yet";
+  Host.SetWindow(Window.Handle());
   EXPECT_FALSE(::IsWindowVisible(Window.Handle())) << "made hidden";
 
   for (const auto& [W, H] : {std::pair{1024, 768}, {640, 480}, {1025, 768}}) {
@@ -71,7 +72,6 @@ TEST(Win32MainWindow, ItsClientAreaCaptionAndPlace) {
   ::GetWindowRect(Window.Handle(), &Frame);
   EXPECT_EQ(Frame.left, (::GetSystemMetrics(SM_CXSCREEN) - (Frame.right - Frame.left)) / 2);
   EXPECT_EQ(Frame.top, (::GetSystemMetrics(SM_CYSCREEN) - (Frame.bottom - Frame.top)) / 2);
-  EXPECT_TRUE(Window.Focused());
   EXPECT_TRUE(Host.Focused());
 }
 
@@ -109,7 +109,7 @@ TEST(Win32MainWindow, OneLargerThanTheWorkAreaOpensFittedToItCentred) {
 
 TEST(Win32MainWindow, ItsMessagesAreTheFormsEvents) {
   TWin32Host Host;
-  TWin32MainWindow Window(Host);
+  TWin32MainWindow Window;
   std::vector<std::string> Seen;
   Window.OnPaint = [&] { Seen.push_back("paint"); };
   Window.OnResize = [&] { Seen.push_back("resize"); };
@@ -129,24 +129,19 @@ TEST(Win32MainWindow, ItsMessagesAreTheFormsEvents) {
   Pump();
   EXPECT_NE(std::find(Seen.begin(), Seen.end(), "resize"), Seen.end());
 
-  // Close asks; the form hears of it when the loop next turns, and the
-  // window stays until it is freed.
+  // The host's Close asks; the form hears of it when the loop next turns,
+  // and the window stays until it is freed.
+  Host.SetWindow(Window.Handle());
   Seen.clear();
-  Window.Close();
+  Host.Close();
   EXPECT_TRUE(Seen.empty());
   Pump();
   EXPECT_EQ(Seen, std::vector<std::string>{"close"});
   EXPECT_TRUE(::IsWindow(Window.Handle()));
-  // The host's close is the same request.
-  Seen.clear();
-  Host.Close();
-  Pump();
-  EXPECT_EQ(Seen, std::vector<std::string>{"close"});
 }
 
 TEST(Win32MainWindow, TheWindowsColourFillsWhatTheFormLeavesUnpainted) {
-  TWin32Host Host;
-  TWin32MainWindow Window(Host);
+  TWin32MainWindow Window;
   Window.SetClientSize(64, 48);
   Window.SetColor(0x00336699);
   bool FormErases = false;
@@ -167,8 +162,7 @@ TEST(Win32MainWindow, TheWindowsColourFillsWhatTheFormLeavesUnpainted) {
 }
 
 TEST(Win32MainWindow, OneTransferPutsEveryPixelOnTheScreen) {
-  TWin32Host Host;
-  TWin32MainWindow Window(Host);
+  TWin32MainWindow Window;
   // An odd width: GDI's rows are padded, ours are not.
   constexpr int W = 61, H = 37;
   Window.SetClientSize(W, H);
@@ -201,7 +195,7 @@ struct TCountingForm {
       ++FIdles;
       if (FIdles == 3)
         ::InvalidateRect(static_cast<TWin32MainWindow&>(FWindow).Handle(), nullptr, 0);
-      if (FIdles == 10) FWindow.Close();
+      if (FIdles == 10) FApplication.Host().Close();
       ADone = false;
     };
   }
