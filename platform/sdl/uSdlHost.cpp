@@ -11,6 +11,30 @@
 
 namespace {
 
+// The keys the game has a virtual-key code for, read both ways: the state
+// of a virtual key from the SDL keys that stand for it, and the code of an
+// SDL key that went down. Letters and digits follow from their characters.
+struct TSdlKey {
+  SDL_Keycode Key;
+  int VirtualKey;
+  // Read by its place on the keyboard, whatever the layout makes of it.
+  SDL_Scancode Place = SDL_SCANCODE_UNKNOWN;
+};
+
+constexpr TSdlKey SdlKeys[] = {
+    {SDLK_RETURN, VK_RETURN},
+    {SDLK_KP_ENTER, VK_RETURN},
+    {SDLK_LCTRL, VK_CONTROL, SDL_SCANCODE_LCTRL},
+    {SDLK_RCTRL, VK_CONTROL, SDL_SCANCODE_RCTRL},
+    {SDLK_TAB, VK_TAB},
+    {SDLK_ESCAPE, VK_ESCAPE},
+    {SDLK_SPACE, VK_SPACE},
+    {SDLK_LEFT, VK_LEFT},
+    {SDLK_UP, VK_UP},
+    {SDLK_RIGHT, VK_RIGHT},
+    {SDLK_DOWN, VK_DOWN},
+};
+
 bool ScancodeDown(const Uint8* AState, int ACount, SDL_Scancode ACode) {
   return ACode > SDL_SCANCODE_UNKNOWN && ACode < ACount && AState[ACode] != 0;
 }
@@ -35,44 +59,19 @@ std::int16_t TSdlHost::GetAsyncKeyState(int AKey) {
   int Count = 0;
   const Uint8* State = SDL_GetKeyboardState(&Count);
   bool Down = false;
-  switch (AKey) {
-    // These two stand for either key of their pair.
-    case VK_CONTROL:
-      Down = ScancodeDown(State, Count, SDL_SCANCODE_LCTRL) ||
-             ScancodeDown(State, Count, SDL_SCANCODE_RCTRL);
+  for (const TSdlKey& K : SdlKeys) {
+    if (K.VirtualKey == AKey &&
+        (K.Place != SDL_SCANCODE_UNKNOWN ? ScancodeDown(State, Count, K.Place)
+                                         : KeyDown(State, Count, K.Key))) {
+      Down = true;
       break;
-    case VK_RETURN:
-      Down = KeyDown(State, Count, SDLK_RETURN) || KeyDown(State, Count, SDLK_KP_ENTER);
-      break;
-    case VK_TAB:
-      Down = KeyDown(State, Count, SDLK_TAB);
-      break;
-    case VK_ESCAPE:
-      Down = KeyDown(State, Count, SDLK_ESCAPE);
-      break;
-    case VK_SPACE:
-      Down = KeyDown(State, Count, SDLK_SPACE);
-      break;
-    case VK_LEFT:
-      Down = KeyDown(State, Count, SDLK_LEFT);
-      break;
-    case VK_UP:
-      Down = KeyDown(State, Count, SDLK_UP);
-      break;
-    case VK_RIGHT:
-      Down = KeyDown(State, Count, SDLK_RIGHT);
-      break;
-    case VK_DOWN:
-      Down = KeyDown(State, Count, SDLK_DOWN);
-      break;
-    default:
-      // Letters and digits: SDL names them by their lower-case character.
-      if (AKey >= 'A' && AKey <= 'Z') {
-        Down = KeyDown(State, Count, static_cast<SDL_Keycode>(AKey - 'A' + 'a'));
-      } else if (AKey >= '0' && AKey <= '9') {
-        Down = KeyDown(State, Count, static_cast<SDL_Keycode>(AKey));
-      }
-      break;
+    }
+  }
+  // Letters and digits: SDL names them by their lower-case character.
+  if (AKey >= 'A' && AKey <= 'Z') {
+    Down = KeyDown(State, Count, static_cast<SDL_Keycode>(AKey - 'A' + 'a'));
+  } else if (AKey >= '0' && AKey <= '9') {
+    Down = KeyDown(State, Count, static_cast<SDL_Keycode>(AKey));
   }
   return Down ? static_cast<std::int16_t>(0x8000) : 0;
 }
@@ -91,30 +90,8 @@ void TSdlHost::Close() {
 }
 
 int VirtualKeyOf(int ASdlKey) {
-  switch (ASdlKey) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return VK_RETURN;
-    case SDLK_LCTRL:
-    case SDLK_RCTRL:
-      return VK_CONTROL;
-    case SDLK_TAB:
-      return VK_TAB;
-    case SDLK_ESCAPE:
-      return VK_ESCAPE;
-    case SDLK_SPACE:
-      return VK_SPACE;
-    case SDLK_LEFT:
-      return VK_LEFT;
-    case SDLK_UP:
-      return VK_UP;
-    case SDLK_RIGHT:
-      return VK_RIGHT;
-    case SDLK_DOWN:
-      return VK_DOWN;
-    default:
-      break;
-  }
+  for (const TSdlKey& K : SdlKeys)
+    if (K.Key == ASdlKey) return K.VirtualKey;
   if (ASdlKey >= 'a' && ASdlKey <= 'z') return ASdlKey - 'a' + 'A';
   if (ASdlKey >= '0' && ASdlKey <= '9') return ASdlKey;
   return 0;

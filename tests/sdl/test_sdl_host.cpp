@@ -44,6 +44,33 @@ TEST_F(SdlHost, EveryPolledKeyHasAScancodeAndReadsUpWhenNothingIsPressed) {
     EXPECT_EQ(Host.GetAsyncKeyState(Vk), 0) << Vk;
 }
 
+// The splash screen's keys: the same table the key state reads, the other
+// way round.
+TEST(SdlKeys, AKeyThatWentDownIsTheVirtualKeyOfItsMeaning) {
+  const std::pair<SDL_Keycode, int> Cases[] = {
+      {SDLK_RETURN, VK_RETURN},
+      {SDLK_KP_ENTER, VK_RETURN},
+      {SDLK_LCTRL, VK_CONTROL},
+      {SDLK_RCTRL, VK_CONTROL},
+      {SDLK_TAB, VK_TAB},
+      {SDLK_ESCAPE, VK_ESCAPE},
+      {SDLK_SPACE, VK_SPACE},
+      {SDLK_LEFT, VK_LEFT},
+      {SDLK_UP, VK_UP},
+      {SDLK_RIGHT, VK_RIGHT},
+      {SDLK_DOWN, VK_DOWN},
+      {SDLK_a, VK_A},
+      {SDLK_z, 'Z'},
+      {SDLK_0, '0'},
+      {SDLK_9, '9'},
+      {SDLK_F1, 0},
+      {SDLK_LSHIFT, 0},
+      {SDLK_KP_0, 0},
+  };
+  for (const auto& [Key, Virtual] : Cases)
+    EXPECT_EQ(VirtualKeyOf(Key), Virtual) << SDL_GetKeyName(Key);
+}
+
 TEST_F(SdlHost, NoWindowMeansNoFocusAndCloseIsOnlyARequest) {
   EXPECT_FALSE(Host.Focused());
   EXPECT_FALSE(Host.CloseRequested());
