@@ -78,8 +78,7 @@ TEST(Win32MainWindow, ItsClientAreaCaptionAndPlace) {
 TEST(Win32MainWindow, OneLargerThanTheWorkAreaOpensFittedToItCentred) {
   // The test's screen holds 1024 by 768; a window asked for four times
   // that in each direction cannot fit, frame and all.
-  TWin32Host Host;
-  TWin32MainWindow Window(Host);
+  TWin32MainWindow Window;
   ASSERT_NE(Window.Handle(), nullptr);
   Window.SetClientSize(4096, 3072);
   Window.SetPosition(poScreenCenter);
