@@ -124,6 +124,33 @@ void TCanvas::LineTo(int AX, int AY) {
   FPos = {AX, AY};
 }
 
+void TCanvas::Strokes(const TStroke* AStrokes, std::size_t ACount) {
+  if (ACount == 0) return;
+  const int W = PenWidth();
+  if (FRecorder != nullptr || W == 1 || W > 3) {
+    for (std::size_t I = 0; I < ACount; ++I) {
+      MoveTo(AStrokes[I].X0, AStrokes[I].Y0);
+      LineTo(AStrokes[I].X1, AStrokes[I].Y1);
+    }
+    return;
+  }
+  // Square footprints: a stroke along an axis is one box, as in WideLine.
+  const TRunWriter Ink(PenPattern());
+  const std::int64_t NibTop = -(W / 2), NibBottom = (W - 1) / 2;
+  for (std::size_t I = 0; I < ACount; ++I) {
+    const TStroke& S = AStrokes[I];
+    if (S.Y0 == S.Y1 || S.X0 == S.X1) {
+      FillBox(std::int64_t{std::min(S.X0, S.X1)} + NibTop,
+              std::int64_t{std::min(S.Y0, S.Y1)} + NibTop,
+              std::int64_t{std::max(S.X0, S.X1)} + NibBottom,
+              std::int64_t{std::max(S.Y0, S.Y1)} + NibBottom, Ink);
+    } else {
+      WideLine(S.X0, S.Y0, S.X1, S.Y1);
+    }
+  }
+  FPos = {AStrokes[ACount - 1].X1, AStrokes[ACount - 1].Y1};
+}
+
 void TCanvas::Rectangle(int AX1, int AY1, int AX2, int AY2) {
   if (FRecorder) [[unlikely]]
     Note(okRectangle, {AX1, AY1, AX2, AY2});

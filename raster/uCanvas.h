@@ -167,6 +167,18 @@ class TCanvas {
 
   TPoint PenPos() const { return FPos; }
 
+  // Many strokes of the current pen, each exactly as MoveTo(X0, Y0) and
+  // LineTo(X1, Y1) would draw it, in order; the current position ends at
+  // the last one's end. The pen's colour is made ready once for them all,
+  // and a stroke along a row or a column of a pen up to 3 wide goes
+  // straight to its box. With a recorder attached, they go one by one
+  // through MoveTo and LineTo.
+  struct TStroke {
+    int X0, Y0, X1, Y1;
+  };
+  void Strokes(const TStroke* AStrokes, std::size_t ACount);
+  bool Recording() const { return FRecorder != nullptr; }
+
   // Every operation from now on goes to ARecorder as well; nullptr stops.
   void SetRecorder(TCanvasRecorder* ARecorder) { FRecorder = ARecorder; }
   // Draws a recorded operation with its own pen and brush, which stay set.

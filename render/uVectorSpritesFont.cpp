@@ -81,75 +81,162 @@ double TextWidth(std::basic_string_view<TChar> AText, double ASize) {
   return Width - 0.45 * ASize;
 }
 
+// One glyph's strokes and pixels, at pen position ACX, into ASink: its
+// Stroke(X0, Y0, X1, Y1) draws as MoveTo and LineTo would, its Pixel(X, Y)
+// as SetPixel in the text's colour. ARows are the rounded rows of the
+// cell's y = 0, 1 and 2. Returns the advance in cell units.
+template <typename TSink>
+double DrawGlyph(TSink& ASink, char16_t ACode, double ACX, double AY, double ASize,
+                 const int (&ARows)[3]) {
+  auto Polyline = [&](const auto& APoints) {
+    int X = 0, Y = 0;
+    bool First = true;
+    for (const TCellPoint& P : APoints) {
+      const int NextX = Px(ACX + P.X * ASize), NextY = Px(AY + P.Y * ASize);
+      if (!First) ASink.Stroke(X, Y, NextX, NextY);
+      X = NextX;
+      Y = NextY;
+      First = false;
+    }
+  };
+  if (ACode == CopyrightSign) {
+    Polyline(CopyrightRing);
+    Polyline(CopyrightLetter);
+    return CopyrightAdvance;
+  }
+  if (ACode == u'.') {
+    ASink.Stroke(Px(ACX + 0.4 * ASize), Px(AY + 1.8 * ASize), Px(ACX + 0.6 * ASize),
+                 Px(AY + 1.8 * ASize));
+    return GlyphAdvance;
+  }
+  if (ACode == u',') {
+    Polyline(Comma);
+    return GlyphAdvance;
+  }
+  if (ACode == u'(') {
+    Polyline(LeftParenthesis);
+    return GlyphAdvance;
+  }
+  if (ACode == u')') {
+    Polyline(RightParenthesis);
+    return GlyphAdvance;
+  }
+  if (ACode == u':') {
+    // Two single pixels, not pen strokes.
+    ASink.Pixel(Px(ACX + 0.5 * ASize), Px(AY + 0.6 * ASize));
+    ASink.Pixel(Px(ACX + 0.5 * ASize), Px(AY + 1.4 * ASize));
+    return ColonAdvance;
+  }
+  const std::uint16_t Mask = ACode < MaskTable.size() ? MaskTable[ACode] : 0;
+  if (Mask == 0) return GlyphAdvance;
+  const int Columns[3] = {Px(ACX + 0.0 * ASize), Px(ACX + 0.5 * ASize), Px(ACX + 1.0 * ASize)};
+  // The segments in the order of their bits, lowest first.
+  for (unsigned Left = Mask; Left != 0; Left &= Left - 1) {
+    const TSegmentEnds& S = SegmentEnds[static_cast<std::size_t>(std::countr_zero(Left))];
+    ASink.Stroke(Columns[S.X1], ARows[S.Y1], Columns[S.X2], ARows[S.Y2]);
+  }
+  return GlyphAdvance;
+}
+
+// A copy of the text in one sink, from its own left edge: the bold forms
+// draw three copies in one pass over the text.
+template <typename TSink>
+struct TTextCopy {
+  TSink* Sink;
+  double X;  // the pen position, advanced glyph by glyph
+};
+
+template <typename TChar, typename TSink, std::size_t ACopies>
+void WalkText(std::array<TTextCopy<TSink>, ACopies> ACopiesOf, std::basic_string_view<TChar> AText,
+              double AY, double ASize) {
+  const int Rows[3] = {Px(AY + 0.0 * ASize), Px(AY + 1.0 * ASize), Px(AY + 2.0 * ASize)};
+  for (TChar Unit : AText) {
+    const char16_t Code = FoldCase(CodeUnit(Unit));
+    for (TTextCopy<TSink>& Copy : ACopiesOf) {
+      Copy.X += DrawGlyph(*Copy.Sink, Code, Copy.X, AY, ASize, Rows) * ASize;
+    }
+  }
+}
+
+// The plain path: each stroke a MoveTo and a LineTo, as a recorder sees it.
+struct TCanvasSink {
+  TCanvas& Canvas;
+  TColor Color;
+  void Stroke(int AX0, int AY0, int AX1, int AY1) {
+    Canvas.MoveTo(AX0, AY0);
+    Canvas.LineTo(AX1, AY1);
+  }
+  void Pixel(int AX, int AY) { Canvas.SetPixel(AX, AY, Color); }
+};
+
+// The fast path: a text's strokes of one colour gathered, then drawn at
+// once (TCanvas::Strokes); one colour's strokes and pixels land the same
+// in any order. A text too long to gather goes the plain path.
+struct TGatheredInk {
+  static constexpr std::size_t MaxStrokes = 512, MaxPixels = 128;
+  std::array<TCanvas::TStroke, MaxStrokes> Strokes;
+  std::array<TPoint, MaxPixels> Pixels;
+  std::size_t StrokeCount = 0, PixelCount = 0;
+  bool Full = false;
+
+  void Stroke(int AX0, int AY0, int AX1, int AY1) {
+    if (StrokeCount == MaxStrokes) {
+      Full = true;
+      return;
+    }
+    Strokes[StrokeCount++] = {AX0, AY0, AX1, AY1};
+  }
+  void Pixel(int AX, int AY) {
+    if (PixelCount == MaxPixels) {
+      Full = true;
+      return;
+    }
+    Pixels[PixelCount++] = {AX, AY};
+  }
+  // With the pen already at the colour and width 2.
+  void Lay(TCanvas& ACanvas) const {
+    ACanvas.Strokes(Strokes.data(), StrokeCount);
+    for (std::size_t I = 0; I < PixelCount; ++I) {
+      ACanvas.SetPixel(Pixels[I].X, Pixels[I].Y, ACanvas.Pen.Color);
+    }
+  }
+};
+
 template <typename TChar>
 void DrawText(TCanvas& ACanvas, std::basic_string_view<TChar> AText, TColor AColor, double AX,
               double AY, double ASize) {
   ACanvas.Pen.Color = AColor;
   ACanvas.Pen.Width = 2;
-  double CX = AX;
-  auto At = [&](double AU, double AV, bool AMove) {
-    const int X = Px(CX + AU * ASize), Y = Px(AY + AV * ASize);
-    if (AMove) {
-      ACanvas.MoveTo(X, Y);
-    } else {
-      ACanvas.LineTo(X, Y);
-    }
-  };
-  const int Rows[3] = {Px(AY + 0.0 * ASize), Px(AY + 1.0 * ASize), Px(AY + 2.0 * ASize)};
-  int Columns[3] = {};
-  auto DrawSegment = [&](int AIndex) {
-    const TSegmentEnds& S = SegmentEnds[AIndex];
-    ACanvas.MoveTo(Columns[S.X1], Rows[S.Y1]);
-    ACanvas.LineTo(Columns[S.X2], Rows[S.Y2]);
-  };
-  auto Polyline = [&](const auto& APoints) {
-    bool First = true;
-    for (const TCellPoint& P : APoints) {
-      At(P.X, P.Y, First);
-      First = false;
-    }
-  };
-  for (TChar Unit : AText) {
-    const char16_t Code = FoldCase(CodeUnit(Unit));
-    if (Code == CopyrightSign) {
-      Polyline(CopyrightRing);
-      Polyline(CopyrightLetter);
-      CX += CopyrightAdvance * ASize;
-    } else if (Code == u'.') {
-      At(0.4, 1.8, true);
-      At(0.6, 1.8, false);
-      CX += GlyphAdvance * ASize;
-    } else if (Code == u',') {
-      Polyline(Comma);
-      CX += GlyphAdvance * ASize;
-    } else if (Code == u'(') {
-      Polyline(LeftParenthesis);
-      CX += GlyphAdvance * ASize;
-    } else if (Code == u')') {
-      Polyline(RightParenthesis);
-      CX += GlyphAdvance * ASize;
-    } else if (Code == u':') {
-      // Two single pixels, not pen strokes.
-      ACanvas.SetPixel(Px(CX + 0.5 * ASize), Px(AY + 0.6 * ASize), AColor);
-      ACanvas.SetPixel(Px(CX + 0.5 * ASize), Px(AY + 1.4 * ASize), AColor);
-      CX += ColonAdvance * ASize;
-    } else {
-      const std::uint16_t Mask = Code < MaskTable.size() ? MaskTable[Code] : 0;
-      if (Mask != 0) {
-        Columns[0] = Px(CX + 0.0 * ASize);
-        Columns[1] = Px(CX + 0.5 * ASize);
-        Columns[2] = Px(CX + 1.0 * ASize);
-      }
-      // The segments in the order of their bits, lowest first.
-      for (unsigned Left = Mask; Left != 0; Left &= Left - 1) DrawSegment(std::countr_zero(Left));
-      CX += GlyphAdvance * ASize;
+  if (!ACanvas.Recording()) {
+    TGatheredInk Ink;
+    WalkText<TChar, TGatheredInk, 1>({{{&Ink, AX}}}, AText, AY, ASize);
+    if (!Ink.Full) {
+      Ink.Lay(ACanvas);
+      return;
     }
   }
+  TCanvasSink Sink{ACanvas, AColor};
+  WalkText<TChar, TCanvasSink, 1>({{{&Sink, AX}}}, AText, AY, ASize);
 }
 
+// The shade one pixel to each side and the face on top: every shade stroke
+// before every face stroke, as three plain passes would lay them.
 template <typename TChar>
 void DrawTextBold(TCanvas& ACanvas, std::basic_string_view<TChar> AText, TColor AShadeColor,
                   double AX, double AY, double ASize, TColor AFaceColor) {
+  if (!ACanvas.Recording()) {
+    TGatheredInk Shade, Face;
+    WalkText<TChar, TGatheredInk, 3>({{{&Shade, AX - 1}, {&Shade, AX + 1}, {&Face, AX}}}, AText, AY,
+                                     ASize);
+    if (!Shade.Full && !Face.Full) {
+      ACanvas.Pen.Width = 2;
+      ACanvas.Pen.Color = AShadeColor;
+      Shade.Lay(ACanvas);
+      ACanvas.Pen.Color = AFaceColor;
+      Face.Lay(ACanvas);
+      return;
+    }
+  }
   DrawText(ACanvas, AText, AShadeColor, AX - 1, AY, ASize);
   DrawText(ACanvas, AText, AShadeColor, AX + 1, AY, ASize);
   DrawText(ACanvas, AText, AFaceColor, AX, AY, ASize);

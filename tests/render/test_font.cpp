@@ -341,3 +341,71 @@ TEST_F(FontTest, CentringUsesTheMeasuredWidthOnTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A recorder that keeps nothing: with it attached the font takes its plain
+// path, every stroke a MoveTo and a LineTo.
+struct TIgnore : TCanvasRecorder {
+  void Record(const TCanvasOp&) override {}
+};
+
+// The gathered path against the plain one: the same pixels, pen and current
+// position, for plain and bold text, over sizes whose halves round either
+// way, positions on and off the bitmap, texts with every kind of character
+// and one too long to gather, and colours that are and are not uniform.
+TEST(FontPaths, GatheredStrokesDrawWhatThePlainStrokesDraw) {
+  std::string Long;
+  for (int I = 0; I < 12; ++I) Long += "WMB8 0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  const std::string Texts[] = {
+      "KORVANDEL",
+      "TIME 05:59:07 SCORE 1200",
+      "(J, Q, X?) -/!. MISSION ACCOMPLISHED",
+      std::string("\xA9 2026 LOCK OPEN"),
+      "",
+      Long,
+  };
+  const double Sizes[] = {2, 3, 7.5, 11, 11.5, 15, 24};
+  const struct {
+    double X, Y;
+  } Places[] = {{10, 4}, {10.5, 3.5}, {-25.5, 2}, {990.5, 30}, {300, -12.5}};
+  const struct {
+    TColor Shade, Face;
+  } Colours[] = {{0x008C4B0F, 0x0078F0FF}, {0x00808080, 0x00808080}, {0x00123456, 0x00FFFFFF}};
+  TIgnore Ignore;
+  for (const std::string& Text : Texts) {
+    for (const double Size : Sizes) {
+      for (const auto& At : Places) {
+        for (const auto& Colour : Colours) {
+          for (const bool Bold : {false, true}) {
+            SCOPED_TRACE(Text.substr(0, 20) + " size " + std::to_string(Size) + " at " +
+                         std::to_string(At.X) + "," + std::to_string(At.Y) + (Bold ? " bold" : ""));
+            TBitmap Plain(1024, 64), Fast(1024, 64);
+            Clear(Plain);
+            Clear(Fast);
+            for (TBitmap* B : {&Plain, &Fast}) {
+              TCanvas& C = B->Canvas();
+              C.Pen.Width = 5;  // the font sets its own width
+              C.MoveTo(7, 7);
+              if (B == &Plain) C.SetRecorder(&Ignore);
+              if (Bold) {
+                DrawVectorTextBold(C, Text, Colour.Shade, At.X, At.Y, Size, Colour.Face);
+              } else {
+                DrawVectorText(C, Text, Colour.Face, At.X, At.Y, Size);
+              }
+              C.SetRecorder(nullptr);
+            }
+            ASSERT_TRUE(SamePixels(Plain, Fast)) << FirstDifference(Plain, Fast);
+            const TCanvas &P = Plain.Canvas(), &F = Fast.Canvas();
+            ASSERT_EQ(F.PenPos().X, P.PenPos().X);
+            ASSERT_EQ(F.PenPos().Y, P.PenPos().Y);
+            ASSERT_EQ(F.Pen.Color, P.Pen.Color);
+            ASSERT_EQ(F.Pen.Width, P.Pen.Width);
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
