@@ -7,12 +7,36 @@ mergeInto(LibraryManager.library, {
   },
 
   // The game has closed its window: the window goes, and the page says so
-  // in one line.
+  // in one line, which offers another game: Enter, or a click or tap
+  // anywhere but on another of the page's links and buttons, starts the
+  // program again in place, with no splash screen.
+  $KvEnded: { OnKey: null, OnClick: null },
+  kvweb_game_ended__deps: ['$KvEnded'],
   kvweb_game_ended: function () {
     if (Module['canvas']) Module['canvas'].hidden = true;
     var Line = document.getElementById('ended');
     if (Line) Line.hidden = false;
     document.title = document.title + ' (ended)';
+    var Again = function () {
+      removeEventListener('keydown', KvEnded.OnKey, true);
+      removeEventListener('click', KvEnded.OnClick, true);
+      KvEnded.OnKey = KvEnded.OnClick = null;
+      if (Line) Line.hidden = true;
+      _kvweb_new_application();
+      _main(0, 0);
+    };
+    KvEnded.OnKey = function (E) {
+      if (E.key !== 'Enter' || E.repeat || E.altKey || E.ctrlKey || E.metaKey) return;
+      E.preventDefault();
+      Again();
+    };
+    KvEnded.OnClick = function (E) {
+      var On = E.target && E.target.closest ? E.target : null;
+      if (On && On.closest('a, button, input, select, textarea, label')) return;
+      Again();
+    };
+    addEventListener('keydown', KvEnded.OnKey, true);
+    addEventListener('click', KvEnded.OnClick, true);
   },
 
   // The main window appears, with the keyboard.
@@ -84,9 +108,11 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // The splash screen: a box of the window's size in CSS pixels, centred,
-  // drawn in device pixels, and the queue of its keys and clicks.
-  $KvSplash: { Box: null, Events: [], OnKey: null },
+  // The splash screen: a box of the window's size in CSS pixels, or as much
+  // of it as the viewport holds with its shape kept, centred, drawn in
+  // device pixels, and the queue of its keys and clicks (at the window's
+  // own coordinates).
+  $KvSplash: { Box: null, Events: [], OnKey: null, OnResize: null },
 
   kvweb_splash_show__deps: ['$KvSplash'],
   kvweb_splash_show: function (Width, Height, Color, Rgba, PictureWidth, PictureHeight, PlaceLeft,
@@ -96,10 +122,15 @@ mergeInto(LibraryManager.library, {
     var Ratio = typeof devicePixelRatio === 'number' && devicePixelRatio > 0 ? devicePixelRatio : 1;
     var Box = document.createElement('canvas');
     Box.id = 'splash';
-    Box.style.width = Width + 'px';
-    Box.style.height = Height + 'px';
-    Box.width = Math.round(Width * Ratio);
-    Box.height = Math.round(Height * Ratio);
+    var Fit = function () {
+      var Scale = Math.min(1, innerWidth / Width, innerHeight / Height);
+      Box.style.width = Width * Scale + 'px';
+      Box.style.height = Height * Scale + 'px';
+      return Scale;
+    };
+    var Scale = Fit();
+    Box.width = Math.max(1, Math.round(Width * Scale * Ratio));
+    Box.height = Math.max(1, Math.round(Height * Scale * Ratio));
     var G = Box.getContext('2d');
     G.fillStyle = Css(Color);
     G.fillRect(0, 0, Box.width, Box.height);
@@ -134,8 +165,12 @@ mergeInto(LibraryManager.library, {
     }
     KvSplash.Events = [];
     Box.addEventListener('click', function (E) {
-      KvSplash.Events.push({ Type: 2, X: Math.floor(E.offsetX), Y: Math.floor(E.offsetY) });
+      var Shown = Box.getBoundingClientRect();
+      KvSplash.Events.push({ Type: 2, X: Math.floor(E.offsetX * Width / Shown.width),
+                             Y: Math.floor(E.offsetY * Height / Shown.height) });
     });
+    KvSplash.OnResize = Fit;
+    addEventListener('resize', Fit);
     // Every key the window sees; those a page would act on stay here.
     KvSplash.OnKey = function (E) {
       KvSplash.Events.push({ Type: 1, Key: E.key, Code: E.code });
@@ -163,14 +198,18 @@ mergeInto(LibraryManager.library, {
   kvweb_splash_hide__deps: ['$KvSplash'],
   kvweb_splash_hide: function () {
     if (KvSplash.OnKey) removeEventListener('keydown', KvSplash.OnKey, true);
+    if (KvSplash.OnResize) removeEventListener('resize', KvSplash.OnResize);
     if (KvSplash.Box) KvSplash.Box.remove();
     KvSplash.Box = null;
     KvSplash.OnKey = null;
+    KvSplash.OnResize = null;
     KvSplash.Events = [];
   },
 
   // The audio output: one AudioContext per open device, with a script node
   // that pulls the device's samples, 512 at a time, on the page's thread.
+  // A hidden page gets no frames, and goes quiet as well: its context is
+  // suspended while it is hidden and resumed when it shows again.
   $KvAudio: {
     Contexts: {},
     Next: 1,
@@ -220,8 +259,23 @@ mergeInto(LibraryManager.library, {
     if (typeof addEventListener === 'function') {
       KvAudio.Gestures.forEach(function (Type) { addEventListener(Type, Start, true); });
     }
+    var Entry = { Context: Context, Node: Node, Start: Start, Hushed: false, OnVisibility: null };
+    if (typeof document !== 'undefined' && document.addEventListener) {
+      Entry.OnVisibility = function () {
+        if (document.visibilityState === 'hidden') {
+          if (Context.state === 'running') {
+            Entry.Hushed = true;
+            Context.suspend();
+          }
+        } else if (Entry.Hushed) {
+          Entry.Hushed = false;
+          Context.resume();
+        }
+      };
+      document.addEventListener('visibilitychange', Entry.OnVisibility);
+    }
     var Id = KvAudio.Next++;
-    KvAudio.Contexts[Id] = { Context: Context, Node: Node, Start: Start };
+    KvAudio.Contexts[Id] = Entry;
     return Id;
   },
 
@@ -234,9 +288,121 @@ mergeInto(LibraryManager.library, {
     if (typeof removeEventListener === 'function') {
       KvAudio.Gestures.forEach(function (Type) { removeEventListener(Type, Entry.Start, true); });
     }
+    if (Entry.OnVisibility) document.removeEventListener('visibilitychange', Entry.OnVisibility);
     Entry.Node.onaudioprocess = null;
     Entry.Node.disconnect();
     Entry.Context.close();
+  },
+
+  // The touch controls: the page's elements with a data-key (the code of
+  // the key they stand for, as a keyboard event names it) and the
+  // direction pad (data-pad), whose keys follow the finger's direction from
+  // its centre: within 60 degrees of an axis, so that between two axes both
+  // hold, and none in the middle. Every finger on the page counts, so two
+  // controls can be held at once, and a finger that slides off a control
+  // lets it go. Only touches on a control are kept from the page (no
+  // mouse events, clicks or menus follow them); the rest, on the splash
+  // screen or the closing line, tap as they would.
+  $KvTouch: { Host: 0, Held: {}, Lit: [], Codes: {}, Listener: null },
+
+  $KvTouchAt__deps: ['$KvTouch'],
+  $KvTouchAt: function (X, Y, Keys, Lit) {
+    var At = document.elementFromPoint(X, Y);
+    var Control = At && At.closest ? At.closest('[data-key], [data-pad]') : null;
+    if (!Control) return false;
+    if (Control.hasAttribute('data-key')) {
+      Keys[Control.getAttribute('data-key')] = true;
+      Lit.push(Control);
+      return true;
+    }
+    var Box = Control.getBoundingClientRect();
+    var Radius = Box.width / 2;
+    var Dx = (X - Box.left - Radius) / Radius, Dy = (Y - Box.top - Box.height / 2) / Radius;
+    var Distance = Math.sqrt(Dx * Dx + Dy * Dy);
+    if (Distance > 1) return false;  // a corner of the box, off the round pad
+    if (Distance < 0.25) return true;
+    var Hold = function (Code) {
+      Keys[Code] = true;
+      var Arm = Control.querySelector('[data-dir="' + Code + '"]');
+      if (Arm) Lit.push(Arm);
+    };
+    if (Dx <= -0.5 * Distance) Hold('ArrowLeft');
+    if (Dx >= 0.5 * Distance) Hold('ArrowRight');
+    if (Dy <= -0.5 * Distance) Hold('ArrowUp');
+    if (Dy >= 0.5 * Distance) Hold('ArrowDown');
+    return true;
+  },
+
+  // Lets go of the keys no finger holds any more and presses the new ones;
+  // the controls under a finger light up. The codes are handed over in
+  // memory of the module's, made once for each (there are a handful).
+  $KvTouchSet__deps: ['$KvTouch', 'malloc'],
+  $KvTouchSet: function (Keys, Lit) {
+    var Say = function (Code, Down) {
+      if (!KvTouch.Host) return;
+      if (!KvTouch.Codes[Code]) {
+        var Size = lengthBytesUTF8(Code) + 1;
+        KvTouch.Codes[Code] = _malloc(Size);
+        stringToUTF8(Code, KvTouch.Codes[Code], Size);
+      }
+      _kvweb_touch(KvTouch.Host, KvTouch.Codes[Code], Down);
+    };
+    var Code;
+    for (Code in KvTouch.Held) {
+      if (!Keys[Code]) Say(Code, 0);
+    }
+    for (Code in Keys) {
+      if (!KvTouch.Held[Code]) Say(Code, 1);
+    }
+    KvTouch.Held = Keys;
+    KvTouch.Lit.forEach(function (E) { if (Lit.indexOf(E) < 0) E.classList.remove('held'); });
+    Lit.forEach(function (E) { E.classList.add('held'); });
+    KvTouch.Lit = Lit;
+  },
+
+  kvweb_touch_listen__deps: ['$KvTouch', '$KvTouchAt', '$KvTouchSet'],
+  kvweb_touch_listen: function (Host) {
+    if (typeof document === 'undefined') return;
+    var Root = document.documentElement;
+    if (KvTouch.Listener) {
+      ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function (Type) {
+        removeEventListener(Type, KvTouch.Listener, { capture: true });
+      });
+      removeEventListener('contextmenu', KvTouch.Listener, true);
+      KvTouch.Listener = null;
+    }
+    KvTouchSet({}, []);
+    KvTouch.Host = Host;
+    var Controls = document.getElementById('touch');
+    if (Controls) Controls.classList.remove('start');
+    Root.classList.toggle('playing', !!Host);
+    if (!Host) return;
+    KvTouch.Listener = function (E) {
+      if (E.type === 'contextmenu') {
+        if (E.target && E.target.closest && E.target.closest('#touch')) E.preventDefault();
+        return;
+      }
+      var Keys = {}, Lit = [], Scratch = [], OnControl = false, I;
+      for (I = 0; I < E.touches.length; ++I) {
+        KvTouchAt(E.touches[I].clientX, E.touches[I].clientY, Keys, Lit);
+      }
+      for (I = 0; I < E.changedTouches.length; ++I) {
+        if (KvTouchAt(E.changedTouches[I].clientX, E.changedTouches[I].clientY, {}, Scratch)) {
+          OnControl = true;
+        }
+      }
+      if (OnControl && E.cancelable) E.preventDefault();
+      KvTouchSet(Keys, Lit);
+    };
+    ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function (Type) {
+      addEventListener(Type, KvTouch.Listener, { capture: true, passive: false });
+    });
+    addEventListener('contextmenu', KvTouch.Listener, true);
+  },
+
+  kvweb_touch_start: function (Shown) {
+    var Controls = typeof document !== 'undefined' ? document.getElementById('touch') : null;
+    if (Controls) Controls.classList.toggle('start', !!Shown);
   },
 
   // The main window: the page's canvas (Module.canvas), laid over the

@@ -24,7 +24,7 @@ std::unique_ptr<TMainWindow> TWebApplication::CreateMainWindow() {
 }
 
 std::unique_ptr<TSplashWindow> TWebApplication::CreateSplashWindow() {
-  return std::make_unique<TWebSplashWindow>();
+  return std::make_unique<TWebSplashWindow>(FSkipSplash);
 }
 
 void TWebApplication::Run() {
@@ -52,6 +52,7 @@ void TWebApplication::Turn(void* AApplication) {
   Main->CheckSize();
   bool Done = true;
   if (Self.OnIdle) Self.OnIdle(Done);
+  Self.FHost.EndFrame();
 }
 
 void TWebApplication::End() {

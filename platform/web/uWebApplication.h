@@ -1,7 +1,9 @@
 // uWebApplication -- the application object on a page. The page owns the
 // event loop: Run shows the main window and hands the frames to the
 // browser's animation loop, and returns; the forms live on until Terminate
-// ends the loop, which then frees them and leaves the page its closing line.
+// ends the loop, which then frees them and leaves the page its closing line,
+// from which the player can start a new one: the page then makes a new
+// application, which skips the splash screen, and runs the program again.
 #pragma once
 
 #include <string>
@@ -14,7 +16,9 @@ class TWebMainWindow;
 
 class TWebApplication : public TApplication {
  public:
-  explicit TWebApplication(const TResourceModule& AResources) : FResources(AResources) {}
+  // With ASkipSplash, the splash screen closes as soon as it is shown.
+  explicit TWebApplication(const TResourceModule& AResources, bool ASkipSplash = false)
+      : FResources(AResources), FSkipSplash(ASkipSplash) {}
   ~TWebApplication() override;
   TWebApplication(const TWebApplication&) = delete;
   TWebApplication& operator=(const TWebApplication&) = delete;
@@ -30,6 +34,7 @@ class TWebApplication : public TApplication {
   std::unique_ptr<TSplashWindow> CreateSplashWindow() override;
   const TPngDecoder& PngDecoder() const override { return FPng; }
   const TResourceModule& HInstance() const override { return FResources; }
+  TWebHost& WebHost() { return FHost; }
   // The program in the module's own file system, where nothing lies beside it.
   std::string ExeName() const override { return "/korvandel"; }
 
@@ -38,6 +43,7 @@ class TWebApplication : public TApplication {
   void End();
 
   const TResourceModule& FResources;
+  const bool FSkipSplash;
   TWebHost FHost;
   TWebPngDecoder FPng;
   std::string FError;

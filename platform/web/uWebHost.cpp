@@ -6,9 +6,20 @@
 
 #include <cmath>
 
+#include "platform/uVirtualKeys.h"
+
 extern "C" {
 // library_kvweb.js
 int kvweb_page_focused();
+// The page's touch controls report to AHost from here on; null: to nobody.
+void kvweb_touch_listen(TWebHost* AHost);
+void kvweb_touch_start(int AShown);
+
+// Called by the touch controls: the control for the key of code ACode (as
+// a keyboard event names it) pressed or let go.
+EMSCRIPTEN_KEEPALIVE void kvweb_touch(TWebHost* AHost, const char* ACode, int ADown) {
+  AHost->Keys().Touch(TWebKeys::VirtualKey(ACode, ACode), ADown != 0);
+}
 }
 
 namespace {
@@ -50,6 +61,7 @@ void TWebHost::StartListening() {
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnBlur);
   emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
+  kvweb_touch_listen(this);
 }
 
 void TWebHost::StopListening() {
@@ -60,6 +72,16 @@ void TWebHost::StopListening() {
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
   emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+  kvweb_touch_listen(nullptr);
+  FStartRead = FStartShown = false;
+}
+
+void TWebHost::EndFrame() {
+  if (FListening && FStartRead != FStartShown) {
+    FStartShown = FStartRead;
+    kvweb_touch_start(FStartShown ? 1 : 0);
+  }
+  FStartRead = false;
 }
 
 bool TWebHost::TakeClose() {
@@ -79,6 +101,7 @@ bool TWebHost::QueryPerformanceFrequency(std::int64_t& AFreq) {
 }
 
 std::int16_t TWebHost::GetAsyncKeyState(int AKey) {
+  if (AKey == VK_RETURN) FStartRead = true;
   return FKeys.Down(AKey) ? static_cast<std::int16_t>(0x8000) : 0;
 }
 

@@ -1,7 +1,8 @@
 // uWebHost -- the host over the page: the counter over performance.now(),
 // the keys by meaning from keydown and keyup, the focus from the page's
-// focus and visibility. The browser runs the frames on its animation loop,
-// so there is nothing to sleep: each frame ends by handing the page back.
+// focus and visibility, and the page's touch controls as keys of their own.
+// The browser runs the frames on its animation loop, so there is nothing to
+// sleep: each frame ends by handing the page back.
 #pragma once
 
 #include "platform/uHost.h"
@@ -33,16 +34,21 @@ class TWebHost : public THost {
   // A close asked for since the last call; the loop runs the window's
   // OnClose on it.
   bool TakeClose();
-  // The keys are the game's from here on: the page's events fill the
-  // state, and the game's keys are kept from the page.
+  // The keys are the game's from here on: the page's events and its touch
+  // controls fill the state, and the game's keys are kept from the page.
   void StartListening();
   // The game is over: the page has its keys back, every one reads as up.
   void StopListening();
   TWebKeys& Keys() { return FKeys; }
+  // After each frame: the page shows its start control while the game
+  // reads Enter, which it does only where Enter would start a game.
+  void EndFrame();
 
  private:
   TWebKeys FKeys;
   TWebWaveOut FWaveOut;
   bool FListening = false;
   bool FCloseRequested = false;
+  bool FStartRead = false;   // Enter read during this frame
+  bool FStartShown = false;  // the page's start control shown
 };

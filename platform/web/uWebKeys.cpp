@@ -97,10 +97,22 @@ void TWebKeys::KeyUp(std::string_view ACode) {
   if (THeld* Held = Find(ACode)) *Held = THeld{};
 }
 
-void TWebKeys::ReleaseAll() { FHeld.fill(THeld{}); }
+void TWebKeys::Touch(int AVirtualKey, bool ADown) {
+  if (AVirtualKey > 0 && static_cast<std::size_t>(AVirtualKey) < FTouched.size())
+    FTouched[static_cast<std::size_t>(AVirtualKey)] = ADown;
+}
+
+void TWebKeys::ReleaseAll() {
+  FHeld.fill(THeld{});
+  FTouched.reset();
+}
 
 bool TWebKeys::Down(int AVirtualKey) const {
-  return AVirtualKey != 0 && std::any_of(FHeld.begin(), FHeld.end(), [&](const THeld& H) {
-           return H.Code[0] != '\0' && H.Key == AVirtualKey;
-         });
+  if (AVirtualKey <= 0) return false;
+  if (static_cast<std::size_t>(AVirtualKey) < FTouched.size() &&
+      FTouched[static_cast<std::size_t>(AVirtualKey)])
+    return true;
+  return std::any_of(FHeld.begin(), FHeld.end(), [&](const THeld& H) {
+    return H.Code[0] != '\0' && H.Key == AVirtualKey;
+  });
 }

@@ -3,10 +3,12 @@
 // player's layout, or its named key; the physical key where the layout
 // gives no Latin letter, as a desktop's virtual keys do), and remembered by
 // its physical code, so that letting go of it frees the same virtual key
-// whatever the modifiers make of it by then.
+// whatever the modifiers make of it by then. The page's touch controls hold
+// virtual keys of their own, read as if the keyboard held them as well.
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <string_view>
 
 class TWebKeys {
@@ -22,7 +24,11 @@ class TWebKeys {
   // changes nothing.
   int KeyDown(std::string_view AKey, std::string_view ACode);
   void KeyUp(std::string_view ACode);
-  // The page lost the focus or was hidden: it sees no more key releases.
+  // A touch control standing for AVirtualKey pressed or let go: the key is
+  // down while the keyboard or a control holds it.
+  void Touch(int AVirtualKey, bool ADown);
+  // The page lost the focus or was hidden: it sees no more key releases,
+  // and no more touches.
   void ReleaseAll();
 
   bool Down(int AVirtualKey) const;
@@ -37,4 +43,5 @@ class TWebKeys {
   THeld* Find(std::string_view ACode);
 
   std::array<THeld, MaxHeld> FHeld{};
+  std::bitset<256> FTouched;  // by virtual key
 };

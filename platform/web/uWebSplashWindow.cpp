@@ -32,6 +32,10 @@ constexpr double PollMs = 15;
 }  // namespace
 
 TModalResult TWebSplashWindow::ShowModal() {
+  if (FSkip) {
+    ModalResult = mrOk;
+    return ModalResult;
+  }
   ModalResult = mrNone;
   std::vector<std::uint8_t> Rgba;
   TRect Place;
