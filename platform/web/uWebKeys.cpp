@@ -112,7 +112,6 @@ bool TWebKeys::Down(int AVirtualKey) const {
   if (static_cast<std::size_t>(AVirtualKey) < FTouched.size() &&
       FTouched[static_cast<std::size_t>(AVirtualKey)])
     return true;
-  return std::any_of(FHeld.begin(), FHeld.end(), [&](const THeld& H) {
-    return H.Code[0] != '\0' && H.Key == AVirtualKey;
-  });
+  return std::any_of(FHeld.begin(), FHeld.end(),
+                     [&](const THeld& H) { return H.Code[0] != '\0' && H.Key == AVirtualKey; });
 }

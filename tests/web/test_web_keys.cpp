@@ -88,6 +88,34 @@ TEST(WebKeys, LosingTheFocusReleasesEverything) {
   EXPECT_FALSE(Keys.Down(VK_P));
 }
 
+TEST(WebKeys, ATouchControlHoldsItsKeyBesideTheKeyboard) {
+  TWebKeys Keys;
+  Keys.Touch(VK_LEFT, true);
+  EXPECT_TRUE(Keys.Down(VK_LEFT));
+  EXPECT_FALSE(Keys.Down(VK_RIGHT));
+  // The key pressed and let go while the control is held: still down.
+  Keys.KeyDown("ArrowLeft", "ArrowLeft");
+  Keys.KeyUp("ArrowLeft");
+  EXPECT_TRUE(Keys.Down(VK_LEFT));
+  // The control let go while the key is held: still down.
+  Keys.KeyDown("ArrowLeft", "ArrowLeft");
+  Keys.Touch(VK_LEFT, false);
+  EXPECT_TRUE(Keys.Down(VK_LEFT));
+  Keys.KeyUp("ArrowLeft");
+  EXPECT_FALSE(Keys.Down(VK_LEFT));
+  // Two controls at once, and the page losing the focus lets go of both.
+  Keys.Touch(VK_LEFT, true);
+  Keys.Touch(VK_SPACE, true);
+  EXPECT_TRUE(Keys.Down(VK_LEFT) && Keys.Down(VK_SPACE));
+  Keys.ReleaseAll();
+  EXPECT_FALSE(Keys.Down(VK_LEFT) || Keys.Down(VK_SPACE));
+  // A control for no key, or for one out of range, holds nothing.
+  for (int Key : {0, -1, 256, 100000}) {
+    Keys.Touch(Key, true);
+    EXPECT_FALSE(Keys.Down(Key)) << Key;
+  }
+}
+
 TEST(WebKeys, MoreKeysThanSlotsAreReadButNotKept) {
   TWebKeys Keys;
   const char* const Codes[] = {"KeyA", "KeyB", "KeyC", "KeyD", "KeyE", "KeyF",

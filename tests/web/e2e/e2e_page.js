@@ -12,8 +12,17 @@
 //   - the audio graph at 22050 Hz, silent on the title, sounding once a game
 //     starts;
 //   - Escape: no more frames, the sound closed, the page's closing line;
+//     Enter or a click there plays again in place, with no splash screen;
+//   - every page served under the strict content security policy the
+//     README documents, with no violation;
 //   - on a screen of twice the pixel density: the canvas in device pixels,
-//     shown pixel for pixel, and the sound waiting for the first key.
+//     shown pixel for pixel, and the sound waiting for the first key;
+//   - the splash screen fitted into viewports of every shape;
+//   - a phone and a tablet with touch only: the controls after the first
+//     touch, their size and place, start, the pad, two fingers at once, a
+//     finger sliding off, each control against its key on the keyboard;
+//   - a page hidden behind another tab: its sound suspended, and resumed;
+//   - the page opened from file:// says it must be served.
 //
 //   node e2e_page.js SITE_DIR SOURCE_DIR OUT_DIR
 //
@@ -49,6 +58,11 @@ function findChromium() {
     return '';
   }
 }
+
+// What the README asks of a server that hosts the page.
+const Policy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; " +
+               "img-src 'self' data:; object-src 'none'; base-uri 'none'; form-action 'none'; " +
+               "frame-ancestors 'none'";
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -89,7 +103,9 @@ function launchArgs(extra) {
 // that reach them), and every key going down with whether the page's
 // default was kept from it.
 function instrument() {
-  const probe = (window.__kv = { frames: 0, keys: [], contexts: [], taps: [] });
+  const probe = (window.__kv = { frames: 0, keys: [], contexts: [], taps: [], violations: [] });
+  document.addEventListener('securitypolicyviolation',
+                            (e) => probe.violations.push(`${e.violatedDirective} ${e.blockedURI}`));
   const raf = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => raf((time) => { ++probe.frames; callback(time); });
   window.addEventListener('keydown', (e) => probe.keys.push([e.key, e.defaultPrevented]));
@@ -121,8 +137,9 @@ function instrument() {
 
 async function audio(page) {
   return page.evaluate(() => {
-    const t = window.__kv.taps[0];
-    const c = window.__kv.contexts[0];
+    // The newest context: a game played again has a new one.
+    const t = window.__kv.taps[window.__kv.taps.length - 1];
+    const c = window.__kv.contexts[window.__kv.contexts.length - 1];
     return t ? { rate: c.sampleRate, state: c.state, samples: t.samples, nonZero: t.nonZero,
                  peak: t.peak, count: window.__kv.contexts.length }
              : { count: 0 };
@@ -137,8 +154,10 @@ async function canvasSize(page) {
   }));
 }
 
-// Pixels of rows AY0..AY1-1 of the canvas that differ from the same rows of
-// the golden frame ANAME (at scale 1: the canvas must be 1024 by 768).
+// Pixels of the canvas that differ from rows AY0..AY1-1 of the golden frame
+// ANAME as the game puts it into a canvas of any size: scaled with its shape
+// kept, centred, each canvas pixel taking the frame's pixel under its centre
+// (at 1024 by 768 a plain copy). -1 for an empty canvas.
 async function differsFromGolden(page, name, y0, y1) {
   const png = fs.readFileSync(path.join(sourceDir, 'tests', 'golden', name + '.png'));
   return page.evaluate(async (b64, name, y0, y1) => {
@@ -155,13 +174,25 @@ async function differsFromGolden(page, name, y0, y1) {
       golden[name] = g.getImageData(0, 0, c.width, c.height);
     }
     const want = golden[name];
-    if (Module.canvas.width !== want.width || Module.canvas.height !== want.height) return -1;
-    const got = Module.canvas.getContext('2d').getImageData(0, 0, want.width, want.height).data;
+    const W = Module.canvas.width, H = Module.canvas.height;
+    if (W <= 0 || H <= 0 || Module.canvas.hidden) return -1;
+    const even = (x) => (Math.abs(x % 1) === 0.5 ? 2 * Math.round(x / 2) : Math.round(x));
+    const s = Math.min(W / want.width, H / want.height);
+    const ox = (W - want.width * s) / 2, oy = (H - want.height * s) / 2;
+    const left = even(ox), top = even(oy);
+    const right = even(ox + want.width * s), bottom = even(oy + want.height * s);
+    const got = Module.canvas.getContext('2d').getImageData(0, 0, W, H).data;
     let differ = 0;
-    for (let i = y0 * want.width * 4; i < y1 * want.width * 4; i += 4) {
-      if (got[i] !== want.data[i] || got[i + 1] !== want.data[i + 1] ||
-          got[i + 2] !== want.data[i + 2]) {
-        ++differ;
+    for (let y = top; y < bottom; ++y) {
+      const row = Math.floor(((2 * (y - top) + 1) * want.height) / (2 * (bottom - top)));
+      if (row < y0 || row >= y1) continue;
+      for (let x = left; x < right; ++x) {
+        const col = Math.floor(((2 * (x - left) + 1) * want.width) / (2 * (right - left)));
+        const i = (y * W + x) * 4, j = (row * want.width + col) * 4;
+        if (got[i] !== want.data[j] || got[i + 1] !== want.data[j + 1] ||
+            got[i + 2] !== want.data[j + 2]) {
+          ++differ;
+        }
       }
     }
     return differ;
@@ -205,7 +236,8 @@ async function splash(page) {
     const box = document.getElementById('splash');
     if (!box) return null;
     const r = box.getBoundingClientRect();
-    const scale = box.width / r.width;
+    // Device pixels of the box to a pixel of the 960 by 540 window.
+    const scale = box.width / 960;
     const shown = box.getContext('2d').getImageData(0, 0, box.width, box.height).data;
     const at = (x, y) => (Math.floor(y * scale) * box.width + Math.floor(x * scale)) * 4;
     let count = 0, minX = 1e9, maxX = -1, minY = 1e9, maxY = -1;
@@ -247,7 +279,8 @@ async function splash(page) {
       picture = Math.max(picture, ...a.map((v, i) => Math.abs(v - b[i])));
     }
     return { left: r.left, top: r.top, width: r.width, height: r.height, count, minX, maxX, minY,
-             maxY, picture, gameShown: !Module.canvas.hidden, title: document.title };
+             maxY, picture, gameShown: !Module.canvas.hidden, title: document.title,
+             pixels: [box.width, box.height] };
   }, png.toString('base64'));
 }
 
@@ -395,8 +428,9 @@ async function playAGame(browser, url) {
   }), 3000);
   const line = await page.evaluate(() => document.getElementById('ended').textContent);
   check('Escape shows the closing line in place of the game', ended === true, line);
-  check('the line says the game has ended and how to start again',
-        /ended/i.test(line) && /reload/i.test(line) && !line.includes('\n'), line);
+  check('the line says the game has ended and how to play again',
+        /ended/i.test(line) && /play again/i.test(line) && !/reload/i.test(line) &&
+        !line.includes('\n'), line);
   const stopped0 = await page.evaluate(() => window.__kv.frames);
   await sleep(300);
   const stopped1 = await page.evaluate(() => window.__kv.frames);
@@ -409,6 +443,44 @@ async function playAGame(browser, url) {
   check('the page has its keys back', tabAfter.length === 1 && tabAfter[0][1] === false,
         JSON.stringify(tabAfter));
   await shot(page, '7-ended');
+
+  // Enter, and then a click, play again in place: no splash screen, the
+  // title in the canvas, a new sound, the caption back.
+  await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 1 });
+  for (const how of ['Enter', 'click']) {
+    const frames0 = await page.evaluate(() => window.__kv.frames);
+    const contexts0 = (await audio(page)).count;
+    if (how === 'Enter') await hold(page, 'Enter');
+    else await page.mouse.click(512, 384);
+    const again = await until(async () => (await titleDiffers()) === 0, 5000);
+    const state = await page.evaluate(() => ({
+      splash: !!document.getElementById('splash'), ended: !document.getElementById('ended').hidden,
+      shown: !Module.canvas.hidden, title: document.title, frames: window.__kv.frames,
+    }));
+    check(`${how} after Escape plays again: the title screen in the canvas`, again === true &&
+          state.shown && !state.ended && state.frames > frames0,
+          `${await titleDiffers()} pixels differ; ${JSON.stringify(state)}`);
+    check(`${how} after Escape: no splash screen, the caption back`, !state.splash &&
+          state.title === 'KORVANDEL (v0.4.3)', JSON.stringify(state));
+    await until(async () => (await audio(page)).state === 'running', 3000);
+    a = await audio(page);
+    check(`${how} after Escape: a sound of its own, running`, a.count === contexts0 + 1 &&
+          a.state === 'running', JSON.stringify(a));
+    if (how === 'Enter') {
+      // The game itself plays as the first did.
+      await hold(page, 'Enter');
+      const corridor = await until(async () =>
+        (await differsFromGolden(page, 'corridor', 700, 750)) === 0, 3000);
+      check('the game played again starts with Enter', corridor === true);
+    }
+    await hold(page, 'Escape');
+    const endedAgain = await until(() => page.evaluate(() =>
+      !document.getElementById('ended').hidden && Module.canvas.hidden), 3000);
+    check(`${how} after Escape: Escape ends that game too`, endedAgain === true);
+  }
+  const violations = await page.evaluate(() => window.__kv.violations);
+  check('the page keeps to its content security policy', violations.length === 0,
+        violations.join('; '));
   check('no script errors on the page', errors.length === 0, errors.join('; '));
   await page.close();
 }
@@ -534,6 +606,257 @@ async function denseScreen(url) {
   }
 }
 
+// The game's keys the page's host reads as down now (the keys and the touch
+// controls together), by name.
+const GameKeys = { Left: 0x25, Up: 0x26, Right: 0x27, Down: 0x28, Space: 0x20, Tab: 0x09,
+                   Enter: 0x0d, Control: 0x11, A: 0x41, D: 0x44, W: 0x57, S: 0x53, P: 0x50 };
+async function keysDown(page) {
+  return page.evaluate((keys) => Object.keys(keys).filter((k) => Module._kvweb_key_down(keys[k]))
+                                       .join(' '), GameKeys);
+}
+
+// The touch controls as laid out: each control's box, whether it is shown,
+// held (lit), and the canvas's box.
+async function controls(page) {
+  return page.evaluate(() => {
+    const box = (e) => {
+      const r = e.getBoundingClientRect();
+      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width,
+               height: r.height };
+    };
+    const out = { canvas: box(Module.canvas), items: {} };
+    for (const e of document.querySelectorAll('#touch [data-key], #touch [data-pad]')) {
+      const name = e.getAttribute('data-key') || 'pad';
+      const style = getComputedStyle(e);
+      out.items[name] = { ...box(e), shown: e.getClientRects().length > 0 &&
+                                            style.visibility === 'visible',
+                          held: e.classList.contains('held') };
+    }
+    const touch = document.getElementById('touch');
+    out.opacity = Number(getComputedStyle(touch).opacity);
+    out.held = [...document.querySelectorAll('#touch .held')]
+      .map((e) => e.getAttribute('data-key') || e.getAttribute('data-dir'));
+    return out;
+  });
+}
+
+const centre = (r) => [r.left + r.width / 2, r.top + r.height / 2];
+
+// A phone or a tablet: touch only, a viewport of its own at its pixel ratio.
+// The splash screen fits; a tap closes it and shows the controls, each at
+// least 9 mm (57 CSS pixels at 160 an inch), inside the viewport, apart, and
+// held upright below the frame; start starts a game; the pad walks into a
+// room; the pad and jump together; a finger sliding off lets go; each
+// control holds the key the keyboard's key would; a key fades them.
+async function touchDevice(browser, url, name, width, height, ratio) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.evaluateOnNewDocument(instrument);
+  await page.setViewport({ width, height, deviceScaleFactor: ratio, isMobile: true,
+                           hasTouch: true });
+  await page.goto(url);
+  await until(async () => (await splash(page)) !== null, 5000);
+  const sp = await splash(page);
+  const fitted = Math.min(960, width, height * 960 / 540);
+  check(`${name}: the splash screen fits the viewport, its shape kept, centred`, sp &&
+        Math.abs(sp.width - fitted) < 0.5 && Math.abs(sp.height - fitted * 540 / 960) < 0.5 &&
+        Math.abs(sp.left - (width - sp.width) / 2) < 0.5 &&
+        Math.abs(sp.top - (height - sp.height) / 2) < 0.5, JSON.stringify(sp));
+  check(`${name}: the splash screen drawn in device pixels, picture and line`, sp &&
+        Math.abs(sp.pixels[0] - Math.round(fitted * ratio)) <= 1 && sp.picture < 8 &&
+        sp.count > 100 && Math.abs((sp.minX + sp.maxX) / 2 - 480) <= 8, JSON.stringify(sp));
+  let c = await controls(page);
+  check(`${name}: no touch controls before the first touch`,
+        Object.values(c.items).every((i) => !i.shown), JSON.stringify(c.items));
+  await shot(page, `t-${name}-splash`);
+
+  await page.touchscreen.tap(width / 2, height / 2);
+  check(`${name}: a tap closes the splash screen`, (await splashGone(page, 2000)) === true);
+  const title = await until(async () => (await differsFromGolden(page, 'title', 0, 330)) === 0,
+                            5000);
+  check(`${name}: the title screen in the canvas`, title === true,
+        `${await differsFromGolden(page, 'title', 0, 330)} pixels differ`);
+  const started = await until(async () => (await controls(page)).items.Enter.shown, 3000);
+  c = await controls(page);
+  const shown = ['pad', 'Space', 'Tab', 'Enter'];
+  check(`${name}: the pad, jump, computer and start controls show`, started === true &&
+        shown.every((k) => c.items[k] && c.items[k].shown), JSON.stringify(c.items));
+  const mm9 = 9 / 25.4 * 160;
+  check(`${name}: every control at least 9 mm and inside the viewport`, shown.every((k) => {
+    const i = c.items[k];
+    return i.width >= mm9 - 0.01 && i.height >= mm9 - 0.01 && i.left >= 0 && i.top >= 0 &&
+           i.right <= width && i.bottom <= height;
+  }), JSON.stringify(c.items));
+  const apart = (p, q) => p.right <= q.left || q.right <= p.left || p.bottom <= q.top ||
+                          q.bottom <= p.top;
+  check(`${name}: no control over another`, shown.every((k, i) =>
+    shown.slice(i + 1).every((l) => apart(c.items[k], c.items[l]))), JSON.stringify(c.items));
+  if (height > width) {
+    check(`${name}: upright, the frame at the top and the controls below it`,
+          c.canvas.top === 0 && Math.abs(c.canvas.height - width * 3 / 4) < 1 &&
+          shown.every((k) => c.items[k].top >= c.canvas.bottom), JSON.stringify(c));
+  }
+  await shot(page, `t-${name}-title`);
+
+  // Start: Enter, while the game reads it.
+  const start = await page.touchscreen.touchStart(...centre(c.items.Enter));
+  await sleep(150);
+  const whileStart = await keysDown(page);
+  await start.end();
+  const corridor = await until(async () =>
+    (await differsFromGolden(page, 'corridor', 700, 750)) === 0, 3000);
+  check(`${name}: a tap on start holds Enter and starts a game`, whileStart === 'Enter' &&
+        corridor === true, `${whileStart}; ${await differsFromGolden(page, 'corridor', 700, 750)}`);
+  const hidden = await until(async () => !(await controls(page)).items.Enter.shown, 2000);
+  check(`${name}: start hides once a game runs`, hidden === true);
+
+  // The pad's left half walks out of the lift car and into the room.
+  const pad = c.items.pad;
+  const [px, py] = centre(pad);
+  const r = pad.width / 2;
+  const walk = await page.touchscreen.touchStart(px - 0.7 * r, py);
+  const room = await until(async () =>
+    (await differsFromGolden(page, 'room', 700, 750)) === 0, 4000);
+  check(`${name}: holding the pad's left walks into a room`, room === true,
+        `${await differsFromGolden(page, 'room', 700, 750)} pixels of the help line differ`);
+  check(`${name}: the pad's left holds Left alone, and lights`, (await keysDown(page)) === 'Left' &&
+        (await controls(page)).held.join() === 'ArrowLeft', await keysDown(page));
+  // Walk and jump at once, with two fingers.
+  const jump = await page.touchscreen.touchStart(...centre(c.items.Space));
+  await sleep(100);
+  check(`${name}: walk and jump together`, (await keysDown(page)) === 'Left Space',
+        await keysDown(page));
+  await shot(page, `t-${name}-room`);
+  // The walking finger slides off the pad: Left lets go, the jump holds.
+  await walk.move(px + 1.4 * r, py - 2 * r);
+  await sleep(100);
+  check(`${name}: a finger sliding off the pad lets it go`, (await keysDown(page)) === 'Space' &&
+        (await controls(page)).held.join() === 'Space', await keysDown(page));
+  await walk.end();
+  await jump.end();
+  await sleep(100);
+  check(`${name}: no key held once the fingers are up`, (await keysDown(page)) === '',
+        await keysDown(page));
+
+  // Each control holds what its key on the keyboard holds.
+  const cases = [
+    ['pad left', [px - 0.7 * r, py], 'ArrowLeft'], ['pad right', [px + 0.7 * r, py], 'ArrowRight'],
+    ['pad up', [px, py - 0.7 * r], 'ArrowUp'], ['pad down', [px, py + 0.7 * r], 'ArrowDown'],
+    ['pad up and left', [px - 0.5 * r, py - 0.5 * r], 'ArrowLeft+ArrowUp'],
+    ['pad middle', [px, py], ''], ['jump', centre(c.items.Space), ' '],
+    ['computer', centre(c.items.Tab), 'Tab'],
+  ];
+  const sameAsKeys = [];
+  for (const [what, at, keys] of cases) {
+    const finger = await page.touchscreen.touchStart(...at);
+    await sleep(80);
+    const touched = await keysDown(page);
+    await finger.end();
+    const pressed = keys ? keys.split('+') : [];
+    for (const k of pressed) await page.keyboard.down(k);
+    await sleep(80);
+    const typed = await keysDown(page);
+    for (const k of pressed) await page.keyboard.up(k);
+    await sleep(80);
+    if (touched !== typed) sameAsKeys.push(`${what}: ${touched} / ${typed}`);
+  }
+  check(`${name}: each control holds what its key holds`, sameAsKeys.length === 0,
+        sameAsKeys.join('; '));
+  // The keys just pressed have faded the controls; a touch brings them back.
+  const faded = await until(async () => (await controls(page)).opacity === 0, 2000);
+  check(`${name}: a key pressed fades the controls`, faded === true);
+  const back = await page.touchscreen.touchStart(width / 2, 10);
+  await back.end();
+  const shownAgain = await until(async () => (await controls(page)).opacity === 1, 2000);
+  check(`${name}: a touch shows them again`, shownAgain === true);
+  const still = await page.evaluate(() => ({ x: scrollX, y: scrollY,
+                                             zoom: visualViewport ? visualViewport.scale : 1 }));
+  check(`${name}: nothing scrolled or zoomed`, still.x === 0 && still.y === 0 && still.zoom === 1,
+        JSON.stringify(still));
+  check(`${name}: no script errors on the page`, errors.length === 0, errors.join('; '));
+  await page.close();
+}
+
+// The splash screen in viewports of every shape: never larger than 960 by
+// 540, its shape kept, all of it inside, centred.
+async function splashFits(browser, url) {
+  const page = await browser.newPage();
+  const wrong = [];
+  for (const [width, height] of [[500, 700], [500, 300], [1024, 400], [320, 480], [1920, 1080],
+                                 [960, 540], [300, 2000]]) {
+    await page.setViewport({ width, height, deviceScaleFactor: 1 });
+    await page.goto(url);
+    await until(async () => (await splash(page)) !== null, 5000);
+    const sp = await splash(page);
+    const fitted = Math.min(960, width, height * 960 / 540);
+    if (!sp || Math.abs(sp.width - fitted) > 0.5 || Math.abs(sp.height * 960 / 540 - fitted) > 1 ||
+        sp.left < -0.01 || sp.top < -0.01 || Math.abs(sp.left - (width - sp.width) / 2) > 0.5 ||
+        Math.abs(sp.top - (height - sp.height) / 2) > 0.5) {
+      wrong.push(`${width}x${height}: ${JSON.stringify(sp)}`);
+    }
+  }
+  // Resized while shown, it follows.
+  await page.setViewport({ width: 400, height: 600, deviceScaleFactor: 1 });
+  await sleep(100);
+  const resized = await splash(page);
+  if (!resized || Math.abs(resized.width - 400) > 0.5) wrong.push(`resized: ${JSON.stringify(resized)}`);
+  check('the splash screen fits every viewport, its shape kept, centred', wrong.length === 0,
+        wrong.join('; '));
+  await page.close();
+}
+
+// A page that goes behind another tab goes quiet at once, and sounds again
+// when it is brought back.
+async function hiddenTab(browser, url) {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(instrument);
+  await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 1 });
+  await page.goto(url);
+  await until(async () => (await splash(page)) !== null, 5000);
+  await hold(page, ' ', 100);
+  await splashGone(page, 2000);
+  await hold(page, 'Enter');
+  // In the corridor the lift car hums as it rides: sound all the time.
+  await until(async () => (await differsFromGolden(page, 'corridor', 700, 750)) === 0, 3000);
+  await page.keyboard.down('ArrowUp');
+  await until(async () => (await audio(page)).nonZero > 5000, 3000);
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await page.keyboard.up('ArrowUp');
+  const hidden = await until(() => page.evaluate(() => document.visibilityState === 'hidden'), 3000);
+  const quiet = await until(async () => (await audio(page)).state === 'suspended', 2000);
+  const a0 = await audio(page);
+  await sleep(800);
+  const a1 = await audio(page);
+  check('a hidden page suspends its sound context', hidden === true && quiet === true,
+        JSON.stringify(a1));
+  check('a hidden page plays no samples', a1.samples - a0.samples === 0,
+        `${a1.samples - a0.samples} samples`);
+  await page.bringToFront();
+  const resumed = await until(async () => (await audio(page)).state === 'running', 3000);
+  const b0 = await audio(page);
+  await sleep(500);
+  const b1 = await audio(page);
+  check('shown again, the sound resumes', resumed === true && b1.samples - b0.samples > 4000,
+        JSON.stringify(b1));
+  await other.close();
+  await page.close();
+}
+
+// Opened from a file, the page says in one line that it must be served.
+async function fromFile(browser) {
+  const page = await browser.newPage();
+  await page.goto('file://' + path.resolve(siteDir, 'index.html'));
+  const said = await until(() => page.evaluate(() => !document.getElementById('message').hidden),
+                           3000);
+  const line = await page.evaluate(() => document.getElementById('message').textContent);
+  check('from file:// the page says it must be served', said === true && /served/.test(line) &&
+        line.includes('./dev.sh serve') && !line.includes('\n'), line);
+  await shot(page, 'f-file');
+  await page.close();
+}
+
 const chromium = findChromium();
 if (!chromium) {
   console.error('no chromium on the PATH (./dev.sh web-test installs it), nor KV_CHROMIUM');
@@ -543,6 +866,9 @@ if (!chromium) {
 (async () => {
   fs.mkdirSync(outDir, { recursive: true });
   const server = await serve(siteDir, 0);
+  // The strictest policy the page is documented to work under, on every
+  // page it serves.
+  server.prependListener('request', (req, res) => res.setHeader('Content-Security-Policy', Policy));
   const url = `http://127.0.0.1:${server.address().port}/`;
   try {
     const browser = await puppeteer.launch({
@@ -552,6 +878,11 @@ if (!chromium) {
     try {
       await playAGame(browser, url);
       await otherClosers(browser, url);
+      await splashFits(browser, url);
+      await touchDevice(browser, url, 'phone', 390, 844, 3);
+      await touchDevice(browser, url, 'tablet', 820, 1180, 2);
+      await hiddenTab(browser, url);
+      await fromFile(browser);
     } finally {
       await browser.close();
     }
