@@ -11,7 +11,8 @@
 #   ./dev.sh windows-test  the Windows build of the tests, run under Wine
 #   ./dev.sh web       install Emscripten, build the game for the browser into build-web/site
 #   ./dev.sh web-test  the browser build of the tests, run under Node
-#   ./dev.sh serve     serve build-web/site on this machine and print its address
+#   ./dev.sh serve [PORT] [--host ADDRESS]  serve build-web/site and print its address (port 8000,
+#                      127.0.0.1: this machine only; --host 0.0.0.0: a phone on the same network too)
 #   ./dev.sh fuzz [S]  fuzz the script reader and the frame code for S seconds (60); "seeds": each seed once
 #
 # Each build type has a folder of its own (build, build-asan, build-tsan,
@@ -166,7 +167,8 @@ case "${1:-}" in
   serve)
     install_missing "$web"
     [[ -f build-web/site/index.html ]] || { echo "No page yet: ./dev.sh web builds it."; exit 1; }
-    exec node tools/kvserve/kvserve.js build-web/site "${2:-8000}"
+    # kvserve reads the port and --host, and says what is wrong with them.
+    exec node tools/kvserve/kvserve.js build-web/site "${@:2}"
     ;;
   fuzz)
     install_missing "$game" tools/debian-packages-fuzz.txt
@@ -185,7 +187,7 @@ case "${1:-}" in
     fi
     ;;
   *)
-    sed -n '2,15p' "$0"
+    sed -n '2,16p' "$0"
     exit 2
     ;;
 esac

@@ -23,7 +23,8 @@ mergeInto(LibraryManager.library, {
       KvEnded.OnKey = KvEnded.OnClick = null;
       if (Line) Line.hidden = true;
       _kvweb_new_application();
-      _main(0, 0);
+      // As the page ran it first: with the program's name as its argument.
+      callMain([]);
     };
     KvEnded.OnKey = function (E) {
       if (E.key !== 'Enter' || E.repeat || E.altKey || E.ctrlKey || E.metaKey) return;

@@ -3,13 +3,17 @@
 // address. Any web server will do for the page; this one needs nothing but
 // Node, which the browser build has anyway. It serves regular files inside
 // the folder to GET and HEAD, and lives on whatever it is asked.
-//   node kvserve.js FOLDER [PORT]        (PORT 0: any free one)
-// The end-to-end test starts it in-process through serve().
+//   node kvserve.js FOLDER [PORT] [--host ADDRESS]
+// PORT 0 takes any free one. ADDRESS is 127.0.0.1 unless told otherwise:
+// 0.0.0.0 (or ::) serves every network this machine is on, so that a phone
+// on the same one can open the page. The end-to-end test starts it
+// in-process through serve().
 'use strict';
 
 const fs = require('fs');
 const http = require('http');
 const net = require('net');
+const os = require('os');
 const path = require('path');
 
 const Types = {
@@ -96,21 +100,90 @@ function serve(folder, port = 0, host = '127.0.0.1') {
   });
 }
 
-module.exports = { serve };
+// The command line: { folder, port, host }, or { error } in one line.
+function parseArgs(args) {
+  const plain = [];
+  let host = '127.0.0.1';
+  for (let i = 0; i < args.length; ++i) {
+    const arg = args[i];
+    if (arg === '--host' || arg.startsWith('--host=')) {
+      host = arg === '--host' ? args[++i] : arg.slice('--host='.length);
+      if (!host) {
+        return { error: '--host needs an address: 127.0.0.1 (this machine only), 0.0.0.0 ' +
+                        '(every network it is on), or one of its own' };
+      }
+    } else if (arg.startsWith('-') && arg.length > 1) {
+      return { error: `unknown option ${JSON.stringify(arg)}` };
+    } else {
+      plain.push(arg);
+    }
+  }
+  const [folder, port = '8000', ...extra] = plain;
+  if (!folder || extra.length > 0) return { error: '' };
+  if (!/^[0-9]{1,5}$/.test(port) || Number(port) > 65535) {
+    return { error: `the port is a number from 0 to 65535 (0: any free one), not ` +
+                    JSON.stringify(port) };
+  }
+  if (!fs.existsSync(path.join(folder, 'index.html'))) {
+    return { error: `${JSON.stringify(folder)} holds no index.html` };
+  }
+  return { folder, port: Number(port), host };
+}
+
+// Why the server could not listen, and what to do, in one line.
+function listenError(err, host, port) {
+  switch (err.code) {
+    case 'EADDRINUSE':
+      return `port ${port} is taken on ${host} (another server is using it): stop that one, ` +
+             `or give another port (./dev.sh serve ${port === 65535 ? 8000 : port + 1}; 0 for ` +
+             'any free one)';
+    case 'EACCES':
+      return `port ${port} is not open to this user (ports below 1024 need rights): give one ` +
+             'from 1024 up';
+    case 'EADDRNOTAVAIL':
+    case 'ENOTFOUND':
+    case 'EAI_AGAIN':
+      return `${host} is not an address of this machine: give one of its own, or 0.0.0.0 for ` +
+             'all of them';
+    default:
+      return `cannot serve on ${host} port ${port}: ${err.message}`;
+  }
+}
+
+// The addresses to open the page at: on every network, this machine's own.
+function addresses(host, port) {
+  const url = (address) => `http://${net.isIPv6(address) ? `[${address}]` : address}:${port}/`;
+  if (host !== '0.0.0.0' && host !== '::') return [url(host)];
+  const found = [];
+  for (const list of Object.values(os.networkInterfaces())) {
+    for (const a of list || []) {
+      if (!a.internal && (a.family === 'IPv4' || a.family === 4)) found.push(url(a.address));
+    }
+  }
+  return found.length > 0 ? found : [url('127.0.0.1')];
+}
+
+module.exports = { serve, parseArgs };
 
 if (require.main === module) {
-  const [folder, port = '8000'] = process.argv.slice(2);
-  if (!folder || !fs.existsSync(path.join(folder, 'index.html'))) {
-    console.error('usage: node kvserve.js FOLDER [PORT]   (FOLDER holds index.html)');
+  const args = parseArgs(process.argv.slice(2));
+  if (args.error !== undefined) {
+    if (args.error) console.error(`kvserve: ${args.error}`);
+    console.error('usage: node kvserve.js FOLDER [PORT] [--host ADDRESS]   (FOLDER holds ' +
+                  'index.html; PORT 8000 unless given; ADDRESS 127.0.0.1 unless given)');
     process.exit(2);
   }
-  serve(folder, Number(port)).then(
+  const { folder, port, host } = args;
+  serve(folder, port, host).then(
       (server) => {
-        console.log(`Serving ${folder} at http://127.0.0.1:${server.address().port}/` +
-                    ' (Ctrl+C stops it)');
+        const where = addresses(host, server.address().port).join(' and ');
+        const shared = host === '0.0.0.0' || host === '::';
+        console.log(`Serving ${folder} at ${where}` +
+                    (shared ? ', for a phone on the same network too' : '') +
+                    '; Ctrl+C stops it.');
       },
       (err) => {
-        console.error(`kvserve: ${err.message}`);
+        console.error(`kvserve: ${listenError(err, host, port)}`);
         process.exit(1);
       });
 }
