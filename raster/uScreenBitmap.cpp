@@ -197,13 +197,9 @@ void TScreenBitmap::BuildMap(const TRect& ADest, int ASourceWidth, int AFirst, i
   const int Groups = ACount / 4;
   FGroupBase.assign(static_cast<std::size_t>(Groups), -1);
   FGroupOrder.assign(static_cast<std::size_t>(Groups), {});
-  FSafeOnLastRow = 0;
-  const std::int32_t RowBytes = 3 * ASourceWidth;
   for (int G = 0; G < Groups; ++G) {
     const std::int32_t* Four = &FColumns[static_cast<std::size_t>(4 * G)];
     const std::int32_t Base = Four[0];
-    // Columns only grow, so the groups that fit in the last row come first.
-    if (Base + 16 <= RowBytes && FSafeOnLastRow == G) ++FSafeOnLastRow;
     if (Four[3] + 3 - Base > 16) continue;  // too far apart for one load
     FGroupBase[static_cast<std::size_t>(G)] = Base;
     TOrder& Order = FGroupOrder[static_cast<std::size_t>(G)];
@@ -219,12 +215,22 @@ void TScreenBitmap::BuildMap(const TRect& ADest, int ASourceWidth, int AFirst, i
   }
 }
 
-void TScreenBitmap::StretchRow(std::uint8_t* ATo, const std::uint8_t* AFrom, bool ALastRow) const {
+int TScreenBitmap::GroupsInside(std::ptrdiff_t ABytesLeft) const {
+  // Columns only grow, so the groups whose 16-byte load stays inside the
+  // frame come first; only the rows near its end cut the list short.
+  int Groups = static_cast<int>(FGroupBase.size());
+  while (Groups > 0 && FColumns[static_cast<std::size_t>(4 * (Groups - 1))] + 16 > ABytesLeft)
+    --Groups;
+  return Groups;
+}
+
+void TScreenBitmap::StretchRow(std::uint8_t* ATo, const std::uint8_t* AFrom,
+                               std::ptrdiff_t ABytesLeft) const {
   const int Count = static_cast<int>(FColumns.size());
   const TPixelLayout Layout = FPixels.Layout;
-  // A load reaches up to 13 bytes past a group's last pixel: inside the
-  // frame, but for the groups at the end of its last row.
-  const int Groups = ALastRow ? FSafeOnLastRow : static_cast<int>(FGroupBase.size());
+  // A load reaches up to 13 bytes past a group's last pixel, into the rows
+  // below: never past the frame's last byte.
+  const int Groups = GroupsInside(ABytesLeft);
   int Done = 0;
   switch (FPath) {
 #ifdef KV_SCREEN_X86
@@ -283,7 +289,8 @@ void TScreenBitmap::Compose(const TRect& ADest, const TBitmap& AFrame) {
       // A repeated row: the one above, still in the caches, copied whole.
       std::memcpy(Stretched, Stretched - FPixels.Pitch, 4 * static_cast<std::size_t>(X1 - X0));
     } else {
-      StretchRow(Stretched, AFrame.ScanLine(SourceRow), SourceRow == SourceHeight - 1);
+      StretchRow(Stretched, AFrame.ScanLine(SourceRow),
+                 (SourceHeight - SourceRow) * AFrame.Stride());
     }
     PreviousRow = SourceRow;
     FillBlack(Row + 4 * static_cast<std::ptrdiff_t>(X1), W - X1, Layout);

@@ -65,7 +65,8 @@ class TScreenBitmap {
 
  private:
   void BuildMap(const TRect& ADest, int ASourceWidth, int AFirst, int ACount);
-  void StretchRow(std::uint8_t* ATo, const std::uint8_t* AFrom, bool ALastRow) const;
+  int GroupsInside(std::ptrdiff_t ABytesLeft) const;
+  void StretchRow(std::uint8_t* ATo, const std::uint8_t* AFrom, std::ptrdiff_t ABytesLeft) const;
 
   TWindowPixels FPixels;
   TPixelPath FPath = BestPixelPath();
@@ -83,5 +84,4 @@ class TScreenBitmap {
   std::vector<std::int32_t> FColumns;
   std::vector<std::int32_t> FGroupBase;
   std::vector<std::array<std::uint8_t, 16>> FGroupOrder;
-  int FSafeOnLastRow = 0;  // groups whose load stays inside the frame's last row
 };
