@@ -134,13 +134,19 @@ void TCanvas::StretchDraw(const TRect& ARect, const TBitmap& ASource) {
     } else {
       const std::uint8_t* From = ASource.ScanLine(SourceRow);
       // Loads that reach past a pixel stay inside the picture except on its
-      // last row, which goes three bytes at a time.
+      // last row, which goes three bytes at a time; a 16-byte load also
+      // stops short of the picture's end, which a narrow picture reaches
+      // from the rows above it too.
       const bool LastRow = SourceRow == SourceHeight - 1;
       int Done = 0;
 #ifdef KV_STRETCH_SHUFFLE
       if (!LastRow && CanShuffle()) {
-        Done = ShufflePixels(To, From, FStretchGroupBase.data(), FStretchGroupOrder.data(),
-                             static_cast<int>(FStretchGroupBase.size()));
+        const std::ptrdiff_t BytesLeft = (SourceHeight - SourceRow) * ASource.Stride();
+        int Groups = static_cast<int>(FStretchGroupBase.size());
+        while (Groups > 0 &&
+               FStretchColumns[static_cast<std::size_t>(4 * (Groups - 1))] + 16 > BytesLeft)
+          --Groups;
+        Done = ShufflePixels(To, From, FStretchGroupBase.data(), FStretchGroupOrder.data(), Groups);
       }
 #endif
       CopyPixels(To, From, Columns, Done, Count, !LastRow);

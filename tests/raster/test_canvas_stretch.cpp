@@ -72,6 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TStretchCase{64, 48, 64, 100, {0, 26, 64, 74}},    // bars above and below
                       TStretchCase{64, 48, 50, 40, {-20, -10, 70, 50}},  // clipped on every side
                       TStretchCase{64, 48, 80, 60, {70, 50, 170, 125}},  // mostly off the surface
+                      // narrower than one load: its rows near the end leave no room
+                      TStretchCase{1, 8, 40, 16, {0, 0, 40, 16}},
+                      TStretchCase{2, 3, 40, 6, {0, 0, 40, 6}},
                       TStretchCase{1024, 768, 1440, 1080, {0, 0, 1440, 1080}}
                       // the frame at 1080 rows
                       ));
