@@ -7,6 +7,23 @@ if(NOT TARGET kv_platform OR WIN32 OR EMSCRIPTEN)
 endif()
 include(GNUInstallDirs)
 
+# Folders open to read for all and to write for root alone, whatever the
+# umask of whoever builds: dpkg makes a package's missing folders as the
+# package has them, and a world-writable icon folder would be anyone's.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/KvPackageFolders.cmake)
+# Every folder the game installs into (a folder left out here comes out
+# 0700 under umask 077, which the install test catches).
+set(kv_own_folders games ${CMAKE_INSTALL_DATADIR}/applications ${CMAKE_INSTALL_DATADIR}/metainfo
+  ${CMAKE_INSTALL_DATADIR}/doc/korvandel ${CMAKE_INSTALL_MANDIR}/man6)
+foreach(size ${KV_ICON_SIZES})
+  list(APPEND kv_own_folders ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+install(CODE "set(kv_own_folders \"${kv_own_folders}\")")
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/KvInstallFolders.cmake)
+
 install(TARGETS korvandel RUNTIME DESTINATION games)
 install(FILES ${KV_ASSETS}/korvandel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${KV_ASSETS}/org.example.korvandel.metainfo.xml
@@ -32,6 +49,8 @@ foreach(size ${KV_ICON_SIZES})
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
     RENAME korvandel.png)
 endforeach()
+
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/KvInstallFolders.cmake)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME korvandel)

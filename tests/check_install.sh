@@ -79,5 +79,28 @@ else
   fail "no package made"
 fi
 
+# Every entry's permissions, installed and packaged by a builder whose umask
+# opens everything to everyone or closes it to all others: folders 0755,
+# files 0644, programs 0755.
+for mask in 000 077; do
+  into=$scratch/umask-$mask
+  (
+    umask $mask
+    DESTDIR=$into/root cmake --install "$build" --prefix /usr >/dev/null &&
+      cpack --config "$build/CPackConfig.cmake" -B "$into/pkg" >/dev/null 2>&1
+  ) || fail "install and package under umask $mask"
+  bad=$(cd "$into/root" && find usr \( \( -type d ! -perm 0755 \) -o \
+          \( -type f ! -perm 0644 ! -perm 0755 \) -o \( ! -type d ! -type f \) \) -printf '%m %p\n')
+  [[ -z $bad ]] || fail "under umask $mask, installed with other permissions: $bad"
+  deb=$(ls "$into"/pkg/korvandel_*.deb 2>/dev/null | head -1)
+  if [[ -n $deb ]]; then
+    bad=$(dpkg-deb -c "$deb" | awk '$1 != "drwxr-xr-x" && $1 != "-rw-r--r--" && $1 != "-rwxr-xr-x"')
+    [[ -z $bad ]] || fail "under umask $mask, packaged with other permissions: $bad"
+    [[ $(dpkg-deb -c "$deb" | grep -c '^d') -gt 10 ]] || fail "under umask $mask, no folders packaged"
+  else
+    fail "no package made under umask $mask"
+  fi
+done
+
 [[ $failed -eq 0 ]] && echo "installs and packages as a desktop expects"
 exit $failed

@@ -37,7 +37,7 @@ TFixture RunFixture(const std::string& AName) {
   std::string Json, Error;
   const bool Ok = F.Replay->Run(
       In,
-      [&](int, std::string_view ALine, std::string_view AJson) {
+      [&](std::int64_t, std::string_view ALine, std::string_view AJson) {
         if (ALine.starts_with("# @"))
           F.Checkpoints[std::string(ALine.substr(3))] = TCheckpoint{F.Replay->Form(), Json};
         if (!AJson.empty()) Json = AJson;

@@ -15,7 +15,7 @@
 namespace {
 
 struct TSeen {
-  int Number;
+  std::int64_t Number;
   std::string Line;
   bool HasJson;
 };
@@ -28,7 +28,7 @@ TEST(ReplayRunner, TheHookHearsOfEveryLineByItsNumberAndCanStopTheRun) {
   std::string Error;
   const bool Ok = R.Run(
       Script,
-      [&](int ANumber, std::string_view ALine, std::string_view AJson) {
+      [&](std::int64_t ANumber, std::string_view ALine, std::string_view AJson) {
         Seen.push_back({ANumber, std::string(ALine), !AJson.empty()});
         return ANumber < 6;  // stop after the second focus line
       },
@@ -51,7 +51,8 @@ TEST(ReplayRunner, AMalformedLineIsNamedAndTheHookNeverHearsOfIt) {
   int Heard = 0;
   std::string Error;
   EXPECT_FALSE(R.Run(
-      Script, [&](int, std::string_view, std::string_view) { return ++Heard > 0; }, Error));
+      Script, [&](std::int64_t, std::string_view, std::string_view) { return ++Heard > 0; },
+      Error));
   EXPECT_EQ(Heard, 2);
   EXPECT_EQ(Error, "line 3: unknown key \"JUMP\"");
   EXPECT_EQ(R.Frames(), 1);

@@ -1,5 +1,5 @@
 // uToolTest -- the tools run as programs: a scratch folder for the running
-// test, and a shell line run in it with both tools on the path.
+// test, and a shell line run in it with the tools on the path.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -58,7 +58,8 @@ struct TOutcome {
 inline TOutcome RunInShell(const fs::path& ADir, const std::string& ACommand) {
   const std::string Line = "cd '" + ADir.string() +
                            "' && PATH='" KV_BINARY_DIR "/tools/kvreplay:" KV_BINARY_DIR
-                           "/tools/kvsynth':\"$PATH\" && " +
+                           "/tools/kvsynth:" KV_BINARY_DIR "/tools/kvdigest:" KV_BINARY_DIR
+                           "/tools/kvsheets:" KV_BINARY_DIR "/tools/kvart':\"$PATH\" && " +
                            ACommand + " 2> err";
   const int Status = std::system(Line.c_str());
   TOutcome Outcome;

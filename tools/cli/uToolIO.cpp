@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <istream>
 #include <system_error>
 
 namespace {
@@ -45,4 +46,54 @@ bool WouldOverwrite(const std::string& AOutput, const std::string& AInput) {
 bool FlushStandardOutput() {
   std::cout.flush();
   return std::cout.good() && std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
+
+int ReadOneWord(int AArgc, char** AArgv, std::string_view ATool, std::string_view AUsage,
+                std::string& AWord) {
+  auto Refuse = [&](const std::string& AWhy) {
+    std::cerr << ATool << ": " << AWhy << " (--help tells more)\n";
+    return 2;
+  };
+  bool HaveWord = false;
+  for (int I = 1; I < AArgc; ++I) {
+    const std::string_view Arg = AArgv[I];
+    if (Arg == "--help" || Arg == "-h") {
+      std::cout << AUsage;
+      if (FlushStandardOutput()) return 0;
+      std::cerr << ATool << ": cannot write standard output\n";
+      return 1;
+    }
+    if (Arg.empty()) return Refuse("an empty argument");
+    if (Arg[0] == '-') return Refuse("unknown option " + QuotedWord(Arg));
+    if (HaveWord) return Refuse("one argument only, not also " + QuotedWord(Arg));
+    AWord = Arg;
+    HaveWord = true;
+  }
+  return -1;
+}
+
+TLineReader::TResult TLineReader::Next(std::string& ALine) {
+  if (!FIn.good()) return FIn.bad() ? lrFailed : lrEnd;
+  ++FNumber;
+  FIn.getline(FBuffer.data(), static_cast<std::streamsize>(FBuffer.size()));
+  const auto Got = static_cast<std::size_t>(FIn.gcount());
+  if (FIn.bad()) return lrFailed;
+  if (FIn.fail() && FIn.eof() && Got == 0) {  // nothing after the last line end
+    --FNumber;
+    return lrEnd;
+  }
+  // The line end, when there was one, was counted and not stored.
+  std::string_view Text(FBuffer.data(), FIn.fail() || FIn.eof() ? Got : Got - 1);
+  constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+  if (FNumber == 1 && Text.rfind(ByteOrderMark, 0) == 0) Text.remove_prefix(ByteOrderMark.size());
+  if (Text.size() > MaxBytes) return lrTooLong;
+  if (FIn.fail() && !FIn.eof()) return lrFailed;
+  ALine.assign(Text);
+  return lrLine;
+}
+
+std::string TLineReader::Why(TResult AResult, const std::string& AInput) const {
+  const std::string Line = "line " + std::to_string(FNumber) + ": ";
+  if (AResult == lrTooLong) return Line + "longer than " + std::to_string(MaxBytes) + " bytes";
+  return "cannot read " + AInput + " (at line " + std::to_string(FNumber) + ")";
 }

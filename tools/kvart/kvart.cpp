@@ -15,9 +15,21 @@
 #include "platform/sdl/uPngWriter.h"
 #include "render/uScreens.h"
 #include "render/uVectorSprites.h"
+#include "tools/cli/uToolIO.h"
 #include "world/uLevelData.h"
 
 namespace {
+
+// Writes the picture and names it; false, with one line on standard error,
+// when it cannot be written.
+bool Saved(const TBitmap& APicture, const std::string& APath) {
+  if (!SavePng(APicture, APath)) {
+    std::fprintf(stderr, "kvart: cannot write %s\n", QuotedWord(APath).c_str());
+    return false;
+  }
+  std::printf("wrote %s\n", APath.c_str());
+  return true;
+}
 
 constexpr int SplashWidth = 1672;
 constexpr int SplashHeight = 941;
@@ -137,9 +149,7 @@ bool Splash(const std::string& AFolder) {
     }
   }
   const std::string Path = AFolder + "/splash.png";
-  const bool Ok = SavePng(Picture, Path);
-  std::printf("%s %s\n", Ok ? "wrote" : "FAILED", Path.c_str());
-  return Ok;
+  return Saved(Picture, Path);
 }
 
 // The agent on a dark tile with a lit edge, 64 pixels square, drawn once and
@@ -154,7 +164,6 @@ bool Icons(const std::string& AFolder) {
   DrawPlatform(C, 0x00F0C070, 0x00FFE0A0, 4, 52, Base - 4);
   DrawAgent(C, {.Facing = +1, .Walking = true, .X = Base / 2.0, .Y = 52, .WalkPhase = 0.3});
 
-  bool Ok = true;
   for (const int Size : IconSizes) {
     TBitmap Icon;
     if (Size >= Base && Size % Base == 0) {
@@ -167,17 +176,29 @@ bool Icons(const std::string& AFolder) {
       Resample(Tile, Icon, Size);
     }
     const std::string Path = AFolder + "/icons/korvandel-" + std::to_string(Size) + ".png";
-    const bool Written = SavePng(Icon, Path);
-    std::printf("%s %s\n", Written ? "wrote" : "FAILED", Path.c_str());
-    Ok = Ok && Written;
+    if (!Saved(Icon, Path)) return false;
   }
-  return Ok;
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string Folder = argc > 1 ? argv[1] : "assets";
+  SecureStandardStreams();
+  std::string Folder = "assets";
+  const int Code =
+      ReadOneWord(argc, argv, "kvart",
+                  "usage: kvart [FOLDER]\n"
+                  "Draws the splash picture and the program icon at every size into\n"
+                  "FOLDER (default: assets) as splash.png and icons/korvandel-SIZE.png,\n"
+                  "and names each picture written.\n",
+                  Folder);
+  if (Code >= 0) return Code;
+  // The first picture that cannot be written ends the run.
   const bool Ok = Splash(Folder) && Icons(Folder);
+  if (!FlushStandardOutput()) {
+    std::fputs("kvart: cannot write standard output\n", stderr);
+    return 1;
+  }
   return Ok ? 0 : 1;
 }

@@ -10,10 +10,11 @@
 #include <string_view>
 
 #include "render/uVectorSprites.h"
+#include "tools/cli/uToolIO.h"
 
 namespace {
 
-std::string_view GPrefix;
+std::string GPrefix;
 
 // FNV-1a over every byte of the bitmap, with its size in front.
 std::uint64_t Digest(const TBitmap& ABitmap) {
@@ -31,6 +32,11 @@ std::uint64_t Digest(const TBitmap& ABitmap) {
     for (std::ptrdiff_t I = 0; I < ABitmap.Stride(); ++I) Mix(Row[I]);
   }
   return H;
+}
+
+int Fail(const char* AWhy) {
+  std::fprintf(stderr, "kvdigest: %s\n", AWhy);
+  return 1;
 }
 
 bool Wanted(const std::string& AName) { return AName.compare(0, GPrefix.size(), GPrefix) == 0; }
@@ -195,13 +201,17 @@ void Figures() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2) {
-    std::fprintf(stderr, "usage: kvdigest [PREFIX]\n");
-    return 2;
-  }
-  if (argc == 2) GPrefix = argv[1];
+  const TStandardStreams Streams = SecureStandardStreams();
+  const int Code = ReadOneWord(argc, argv, "kvdigest",
+                               "usage: kvdigest [PREFIX]\n"
+                               "Draws a fixed sweep of shapes and figures and prints one line per\n"
+                               "case (only those whose name starts with PREFIX): its name and a\n"
+                               "digest of its pixels.\n",
+                               GPrefix);
+  if (Code >= 0) return Code;
+  if (Streams.OutputClosed) return Fail("standard output is closed");
   Conics();
   Lines();
   Figures();
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return FlushStandardOutput() ? 0 : Fail("cannot write standard output");
 }

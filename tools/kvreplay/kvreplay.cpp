@@ -2,6 +2,7 @@
 // prints the state after each frames line as one JSON object. Whatever goes
 // wrong (a malformed line, an input it cannot read, an output that fails)
 // ends it with one line on standard error and a non-zero status.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,15 +42,22 @@ constexpr TOption KnownOptions[] = {
 };
 
 // The frame as drawn after line ANumber, as ADir/line-NNNN.png. False with
-// AError set when it cannot be written.
-bool SaveFrame(TReplay& AReplay, const std::string& ADir, int ANumber, std::string& AError) {
+// AError set when it cannot be written, or when the picture would be the
+// script (a name that links to it).
+bool SaveFrame(TReplay& AReplay, const TOptions& AOptions, std::int64_t ANumber,
+               std::string& AError) {
 #if KV_REPLAY_FRAMES
-  char Name[32];
-  std::snprintf(Name, sizeof Name, "/line-%04d.png", ANumber);
-  if (SavePng(*AReplay.Form().FBackBuffer, ADir + Name)) return true;
-  AError = "cannot write " + QuotedWord(ADir + Name);
+  char Name[40];
+  std::snprintf(Name, sizeof Name, "/line-%04lld.png", static_cast<long long>(ANumber));
+  const std::string Path = AOptions.Frames + Name;
+  if (WouldOverwrite(Path, AOptions.Script)) {
+    AError = "the picture " + QuotedWord(Path) + " is the script";
+    return false;
+  }
+  if (SavePng(*AReplay.Form().FBackBuffer, Path)) return true;
+  AError = "cannot write " + QuotedWord(Path);
 #else
-  (void)AReplay, (void)ADir, (void)ANumber;
+  (void)AReplay, (void)AOptions, (void)ANumber;
   AError = "this build writes no pictures";
 #endif
   return false;
@@ -85,10 +93,13 @@ int ReadArguments(int argc, char** argv, TOptions& AOptions) {
     for (const TOption& O : KnownOptions)
       if (O.Name == Arg) Option = &O;
     if (Option) {
-      if (i + 1 == argc) return Fail(std::string(Arg) + " needs a value (--help tells more)", 2);
+      if (i + 1 == argc || argv[i + 1][0] == '\0')
+        return Fail(std::string(Arg) + " needs a value (--help tells more)", 2);
       AOptions.*Option->Field = argv[++i];
     } else if (Arg.size() > 1 && Arg[0] == '-') {
       return Fail("unknown option " + QuotedWord(Arg) + " (--help tells more)", 2);
+    } else if (Arg.empty()) {
+      return Fail("an empty script name (\"-\" is standard input)", 2);
     } else if (HaveScript) {
       return Fail("one script only, not also " + QuotedWord(Arg), 2);
     } else {
@@ -134,10 +145,10 @@ int main(int argc, char** argv) {
   // After each frames line: its state to standard output, and the frame as
   // drawn when asked. A failed output ends the run at once.
   std::string FrameFailed;
-  auto AfterLine = [&](int ANumber, std::string_view, std::string_view AJson) {
+  auto AfterLine = [&](std::int64_t ANumber, std::string_view, std::string_view AJson) {
     if (!AJson.empty()) {
       std::cout << AJson << '\n';
-      if (!Options.Frames.empty() && !SaveFrame(Replay, Options.Frames, ANumber, FrameFailed))
+      if (!Options.Frames.empty() && !SaveFrame(Replay, Options, ANumber, FrameFailed))
         return false;
     }
     Replay.ClearSounds();

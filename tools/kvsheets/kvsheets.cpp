@@ -11,6 +11,7 @@
 
 #include "platform/sdl/uPngWriter.h"
 #include "render/uVectorSprites.h"
+#include "tools/cli/uToolIO.h"
 
 namespace {
 
@@ -33,9 +34,14 @@ bool Save(const TBitmap& ABitmap, const std::string& AName) {
       for (int C = 0; C < 3; ++C) To[3 * X + C] = From[3 * (X / Zoom) + C];
     }
   }
-  const bool Ok = SavePng(ABitmap, Plain) && SavePng(Enlarged, Big);
-  std::printf("%s %s\n", Ok ? "wrote" : "FAILED", Plain.c_str());
-  return Ok;
+  for (const std::string* Path : {&Plain, &Big}) {
+    if (!SavePng(Path == &Plain ? ABitmap : Enlarged, *Path)) {
+      std::fprintf(stderr, "kvsheets: cannot write %s\n", QuotedWord(*Path).c_str());
+      return false;
+    }
+  }
+  std::printf("wrote %s\n", Plain.c_str());
+  return true;
 }
 
 void Clear(TBitmap& ABitmap) {
@@ -265,12 +271,21 @@ bool CloseUpSheet() {
 }  // namespace
 
 int main(int AArgc, char** AArgv) {
-  if (AArgc > 1) GOutDir = AArgv[1];
-  bool Ok = FontSheet();
-  Ok = AgentSheet() && Ok;
-  Ok = RobotSheet() && Ok;
-  Ok = FurnitureSheet() && Ok;
-  Ok = PrimitiveSheet() && Ok;
-  Ok = CloseUpSheet() && Ok;
+  SecureStandardStreams();
+  const int Code =
+      ReadOneWord(AArgc, AArgv, "kvsheets",
+                  "usage: kvsheets [FOLDER]\n"
+                  "Writes PNG sheets of the font, the agent, the robots, the furniture and the\n"
+                  "canvas primitives into FOLDER (default: the current folder), each as drawn\n"
+                  "and enlarged four times, and names each sheet written.\n",
+                  GOutDir);
+  if (Code >= 0) return Code;
+  // The first sheet that cannot be written ends the run.
+  const bool Ok = FontSheet() && AgentSheet() && RobotSheet() && FurnitureSheet() &&
+                  PrimitiveSheet() && CloseUpSheet();
+  if (!FlushStandardOutput()) {
+    std::fputs("kvsheets: cannot write standard output\n", stderr);
+    return 1;
+  }
   return Ok ? 0 : 1;
 }

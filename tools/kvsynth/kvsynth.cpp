@@ -135,13 +135,18 @@ int main(int argc, char** argv) {
 
   TSoundEngine Engine;
   std::string Line, Error;
-  for (int LineNumber = 1; std::getline(std::cin, Line); ++LineNumber) {
+  TLineReader Reader(std::cin);
+  TLineReader::TResult Read;
+  while ((Read = Reader.Next(Line)) == TLineReader::lrLine) {
     if (!RunCommand(Engine, Line, Error)) {
       std::fflush(stdout);
-      return Fail("line " + std::to_string(LineNumber) + ": " + Error, 1);
+      return Fail("line " + std::to_string(Reader.Number()) + ": " + Error, 1);
     }
   }
   if (!FlushStandardOutput()) return Fail("cannot write the samples", 1);
-  if (std::ferror(stdin)) return Fail("cannot read standard input", 1);
+  // Whatever stopped the reading before the input's end is told.
+  if (Read == TLineReader::lrTooLong) return Fail(Reader.Why(Read, "standard input"), 1);
+  if (Read == TLineReader::lrFailed || std::ferror(stdin))
+    return Fail("cannot read standard input", 1);
   return 0;
 }

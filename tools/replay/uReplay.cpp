@@ -7,6 +7,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "tools/cli/uToolIO.h"
+
 TReplay::TReplay() {
   FHost.SetFrequency(ReplayTicksPerSecond);
   FHost.SetCounter(0);
@@ -15,7 +17,7 @@ TReplay::TReplay() {
 }
 
 bool TReplay::RunLine(std::string_view AText, std::string& AJson, std::string& AError,
-                      int ANumber) {
+                      std::int64_t ANumber) {
   TScriptLine Line;
   if (!ParseScriptLine(AText, Line, AError)) return false;
   switch (Line.Kind) {
@@ -79,13 +81,21 @@ void TReplay::ClearSounds() {
   FLineCalls = 0;
 }
 
-std::string TReplay::StateJson(int ALineNumber) const {
+std::string TReplay::StateJson(std::int64_t ALineNumber) const {
   return ::StateJson({ALineNumber, FFrames, &FForm, Sounds(), FHost.Closed()});
 }
 
 bool TReplay::Run(std::istream& AScript, const TAfterLine& AAfterLine, std::string& AError) {
   std::string Text, Json, Error;
-  for (int Number = 1; !FHost.Closed() && std::getline(AScript, Text); ++Number) {
+  TLineReader Reader(AScript);
+  while (!FHost.Closed()) {
+    const TLineReader::TResult Read = Reader.Next(Text);
+    if (Read == TLineReader::lrTooLong) {
+      AError = Reader.Why(Read, "the script");
+      return false;
+    }
+    if (Read != TLineReader::lrLine) break;
+    const std::int64_t Number = Reader.Number();
     Json.clear();
     if (!RunLine(Text, Json, Error, Number)) {
       AError = "line " + std::to_string(Number) + ": " + Error;
@@ -102,7 +112,7 @@ std::vector<std::string> TReplay::RunText(std::string_view AScript, std::string*
   std::string Error;
   const bool Ok = Run(
       Script,
-      [&](int, std::string_view, std::string_view AJson) {
+      [&](std::int64_t, std::string_view, std::string_view AJson) {
         if (!AJson.empty()) Lines.emplace_back(AJson);
         return true;
       },

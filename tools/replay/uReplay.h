@@ -27,11 +27,12 @@ class TReplay {
   // script from 1; AJson is the state after a frames line, empty after any
   // other. Returning false ends the run there (an output that failed, say).
   using TAfterLine =
-      std::function<bool(int ANumber, std::string_view ALine, std::string_view AJson)>;
+      std::function<bool(std::int64_t ANumber, std::string_view ALine, std::string_view AJson)>;
 
   // Runs AScript line by line until its end, the window closing or the
-  // hook's word. False, with AError ("line N: ..."), at a malformed line,
-  // before any frame of it runs.
+  // hook's word. False, with AError ("line N: ..."), at a malformed line
+  // (one longer than TLineReader::MaxBytes included), before any frame of
+  // it runs. A script that cannot be read ends the run: AScript tells.
   bool Run(std::istream& AScript, const TAfterLine& AAfterLine, std::string& AError);
 
   // Runs script text as Run does and returns its JSON lines. On a
@@ -43,7 +44,7 @@ class TReplay {
   void WriteSoundTo(std::ostream* ASound) { FSoundOut = ASound; }
 
   // The JSON state line for the current state.
-  std::string StateJson(int ALineNumber) const;
+  std::string StateJson(std::int64_t ALineNumber) const;
 
   TForm1& Form() { return FForm; }
   // Every trigger call since the last ClearSounds, each with its frame.
@@ -57,7 +58,8 @@ class TReplay {
   std::int64_t Frames() const { return FFrames; }
 
  private:
-  bool RunLine(std::string_view AText, std::string& AJson, std::string& AError, int ANumber);
+  bool RunLine(std::string_view AText, std::string& AJson, std::string& AError,
+               std::int64_t ANumber);
   void WriteSoundBlocks();
 
   // In this order: the recorder reads the frame count, and the window

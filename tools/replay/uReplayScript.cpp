@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
 
 #include "platform/uVirtualKeys.h"
 #include "tools/cli/uNumberText.h"
@@ -108,8 +109,9 @@ bool ParseScriptLine(std::string_view AText, TScriptLine& ALine, std::string& AE
     AError = "expected \"N DT KEYS\"";
     return false;
   }
-  if (!ParseNumber(Words[0], ALine.Count) || ALine.Count < 0) {
-    AError = "frame count " + QuotedWord(Words[0]) + " is not a whole number";
+  if (!ParseNumber(Words[0], ALine.Count) || ALine.Count < 0 || ALine.Count > MaxFramesALine) {
+    AError = "frame count " + QuotedWord(Words[0]) + " is not a whole number from 0 to " +
+             std::to_string(MaxFramesALine);
     return false;
   }
   if (!ParseStep(Words[1], ALine.Ticks, AError)) return false;

@@ -5,7 +5,8 @@
 //                              "-" or names joined by "+" from LEFT RIGHT UP
 //                              DOWN A D W S SPACE CTRL TAB P ENTER ESC
 //   focus on | focus off       the main window has or lacks the focus
-// A step is what a real counter can give: never negative.
+// A step is what a real counter can give: never negative. N is at most
+// MaxFramesALine.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,9 @@
 #include <vector>
 
 constexpr std::int64_t ReplayTicksPerSecond = 10'000'000;
+// The most frames one line may ask for: some hours of play, and a bound on
+// how long a line of a few bytes can keep the tool busy.
+constexpr std::int64_t MaxFramesALine = 1'000'000'000;
 
 enum TScriptLineKind : std::uint8_t {
   skNothing,  // blank or a comment

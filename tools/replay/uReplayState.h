@@ -11,7 +11,7 @@
 #include "game/uGameSession.h"
 
 struct TReplayState {
-  int Line = 0;             // the script's line, counted from 1
+  std::int64_t Line = 0;    // the script's line, counted from 1
   std::int64_t Frames = 0;  // frames run so far
   const TKVSession* Session = nullptr;
   std::vector<std::string> Sounds;  // the line's trigger calls, the hum where it changed
