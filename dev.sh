@@ -120,10 +120,16 @@ case "${1:-}" in
     ;;
   tsan)
     install_missing "$game" "${tests[@]}"
-    # Only the sound tests: the engine is the one place where two threads meet.
+    # Where threads meet: the sound engine's tests (the audio thread and the
+    # game's), and the program on a sound server that dies or freezes (SDL's
+    # audio threads and the one that opens the device). tests/tsan.supp says
+    # why the reports from inside libpulse, which is not instrumented, are
+    # left out.
     cmake -S . -B build-tsan -DKV_TSAN=ON -DKV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
-    cmake --build build-tsan -j "$jobs" --target kvtest_sound
-    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 build-tsan/tests/kvtest_sound
+    cmake --build build-tsan -j "$jobs" --target kvtest_sound kvtest_e2e
+    export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp
+    build-tsan/tests/kvtest_sound
+    build-tsan/tests/kvtest_e2e --gtest_filter='BadMachine.*Sound*'
     ;;
   bench)
     install_missing "$game" "$bench"
