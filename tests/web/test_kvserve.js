@@ -1,6 +1,6 @@
 // kvserve, the page's little web server, asked what a browser asks and what a
 // hostile page in the same browser could ask, over real sockets:
-//   - files: the right type, length, nosniff; HEAD
+//   - files: the right type, length, nosniff and the page's policy; HEAD
 //     with the length and no body;
 //   - paths it must refuse and live on: NUL and bad escapes (400), a way out
 //     of the folder, a link that leads out of it, a folder, a missing file;
@@ -121,6 +121,17 @@ async function main() {
         index.headers['content-length']);
   check('nosniff', index.headers['x-content-type-options'] === 'nosniff',
         index.headers['x-content-type-options']);
+  // The README's policy, the one the page's own test plays under.
+  const { Policy } = require(server);
+  check('the page\'s policy', index.headers['content-security-policy'] === Policy,
+        index.headers['content-security-policy']);
+  const readme = fs.readFileSync(path.join(sourceDir, 'README.md'), 'utf8');
+  const documented = /^Content-Security-Policy: (.*)$/m.exec(readme);
+  check('the README documents the policy sent', documented && documented[1] === Policy,
+        documented && documented[1]);
+  check('the policy is strict',
+        /script-src 'self' 'wasm-unsafe-eval'/.test(Policy) && /default-src 'self'/.test(Policy) &&
+            !/unsafe-inline/.test(Policy));
   const wasm = await request(port, 'GET', '/game.wasm', own);
   check('the wasm as application/wasm', wasm.headers['content-type'] === 'application/wasm' &&
                                             wasm.body.length === 8);
@@ -153,6 +164,7 @@ async function main() {
     check(`${method} names GET and HEAD as allowed`, answer.headers.allow === 'GET, HEAD',
           answer.headers.allow);
     check(`${method} sends no file`, !answer.body.includes('doctype'));
+    check(`${method} answered with nosniff`, answer.headers['x-content-type-options'] === 'nosniff');
   }
 
   const hosts = [

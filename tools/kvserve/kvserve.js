@@ -26,7 +26,17 @@ const Types = {
   '.json': 'application/json',
 };
 
-const Common = { 'X-Content-Type-Options': 'nosniff', 'Cache-Control': 'no-cache' };
+// The policy the page runs under (no inline script or style, nothing from
+// elsewhere), as the README asks of whoever hosts it; sent with every answer.
+const Policy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; " +
+               "img-src 'self' data:; object-src 'none'; base-uri 'none'; form-action 'none'; " +
+               "frame-ancestors 'none'";
+
+const Common = {
+  'X-Content-Type-Options': 'nosniff',
+  'Content-Security-Policy': Policy,
+  'Cache-Control': 'no-cache',
+};
 
 function isLoopback(host) {
   return host === 'localhost' || host === '::1' || (net.isIPv4(host) && host.startsWith('127.'));
@@ -163,7 +173,7 @@ function addresses(host, port) {
   return found.length > 0 ? found : [url('127.0.0.1')];
 }
 
-module.exports = { serve, parseArgs };
+module.exports = { serve, parseArgs, Policy };
 
 if (require.main === module) {
   const args = parseArgs(process.argv.slice(2));

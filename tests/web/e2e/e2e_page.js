@@ -59,10 +59,6 @@ function findChromium() {
   }
 }
 
-// What the README asks of a server that hosts the page.
-const Policy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; " +
-               "img-src 'self' data:; object-src 'none'; base-uri 'none'; form-action 'none'; " +
-               "frame-ancestors 'none'";
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -865,10 +861,9 @@ if (!chromium) {
 
 (async () => {
   fs.mkdirSync(outDir, { recursive: true });
+  // kvserve sends the strictest policy the page is documented to work
+  // under (the README's) with every answer.
   const server = await serve(siteDir, 0);
-  // The strictest policy the page is documented to work under, on every
-  // page it serves.
-  server.prependListener('request', (req, res) => res.setHeader('Content-Security-Policy', Policy));
   const url = `http://127.0.0.1:${server.address().port}/`;
   try {
     const browser = await puppeteer.launch({
