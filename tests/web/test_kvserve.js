@@ -8,7 +8,11 @@
 //   - the Host header on loopback: its own address and localhost, nothing
 //     else (a name rebound to 127.0.0.1);
 //   - a few thousand random request lines, paths and headers, after which
-//     the same process still serves the page.
+//     the same process still serves the page;
+//   - its command line, as ./dev.sh serve hands it on: a bad or taken port,
+//     an unknown option, --host without an address or with one that is not
+//     this machine's, each refused in one line; --host 0.0.0.0 serving
+//     other machines' names and printing an address for a phone.
 // The server runs as the command a developer starts, in its own process, so
 // that a request that ends it is seen.
 //
@@ -80,14 +84,14 @@ function raw(port, bytes) {
   });
 }
 
-function start() {
+function start(args = [site, '0']) {
   return new Promise((resolve, reject) => {
-    const child = spawn(process.execPath, [server, site, '0'], { stdio: ['ignore', 'pipe', 'pipe'] });
+    const child = spawn(process.execPath, [server, ...args], { stdio: ['ignore', 'pipe', 'pipe'] });
     let out = '';
     child.stdout.on('data', (d) => {
       out += d;
-      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(out);
-      if (m) resolve({ child, port: Number(m[1]) });
+      const m = /http:\/\/[0-9.]+:(\d+)\/.*\n/.exec(out);
+      if (m) resolve({ child, port: Number(m[1]), line: out.trim() });
     });
     child.stderr.on('data', (d) => process.stderr.write(d));
     child.on('exit', (code) => reject(new Error('kvserve ended with status ' + code)));
@@ -209,9 +213,71 @@ async function main() {
         after.status);
 
   child.kill();
+  await commandLine();
   fs.rmSync(tmp, { recursive: true, force: true });
   console.log(`${passed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);
+}
+
+// kvserve ARGS run until it exits: { status, out, err }.
+function run(args) {
+  return new Promise((resolve) => {
+    const child = spawn(process.execPath, [server, ...args], { stdio: ['ignore', 'pipe', 'pipe'] });
+    let out = '', err = '';
+    const timer = setTimeout(() => child.kill('SIGKILL'), 10000);
+    child.stdout.on('data', (d) => { out += d; });
+    child.stderr.on('data', (d) => { err += d; });
+    child.on('exit', (status, signal) => {
+      clearTimeout(timer);
+      resolve({ status: signal || status, out, err });
+    });
+  });
+}
+
+async function commandLine() {
+  const busy = net.createServer();
+  await new Promise((resolve) => busy.listen(0, '127.0.0.1', resolve));
+  const taken = busy.address().port;
+  const refused = [
+    // [arguments, status, what its first line says]
+    [[site, 'abc'], 2, /^kvserve: the port is a number from 0 to 65535.*"abc"/],
+    [[site, '65536'], 2, /^kvserve: the port is a number from 0 to 65535.*"65536"/],
+    [[site, '-1'], 2, /^kvserve: unknown option "-1"/],
+    [[site, '8000', '--frob'], 2, /^kvserve: unknown option "--frob"/],
+    [[site, '8000', '--host'], 2, /^kvserve: --host needs an address/],
+    [[site, '--host='], 2, /^kvserve: --host needs an address/],
+    [[site, '8000', '9000'], 2, /^usage: /],
+    [[path.join(site, 'none')], 2, /^kvserve: ".*none" holds no index\.html/],
+    [[site, '0', '--host', '203.0.113.7'], 1,
+     /^kvserve: 203\.0\.113\.7 is not an address of this machine/],
+    [[site, String(taken)], 1, new RegExp(`^kvserve: port ${taken} is taken on 127\\.0\\.0\\.1.*` +
+                                          `another port \\(\\./dev\\.sh serve ${taken + 1}`)],
+  ];
+  for (const [args, status, says] of refused) {
+    const r = await run(args);
+    const name = `kvserve ${args.slice(1).join(' ')}`;
+    check(`${name}: status ${status}`, r.status === status, `${r.status}: ${r.err}`);
+    check(`${name}: says why in its first line`, says.test(r.err.split('\n')[0]) && r.out === '',
+          JSON.stringify(r.err));
+    if (status === 2) check(`${name}: with the usage`, /usage: .*--host ADDRESS/.test(r.err), r.err);
+  }
+  busy.close();
+
+  // On every network: an address to open elsewhere, and another machine's
+  // name for it answered, as a phone's request would be; on loopback, the
+  // default, that name is refused.
+  const shared = await start([site, '0', '--host', '0.0.0.0']);
+  check('--host 0.0.0.0 prints an address and says a phone can open it',
+        /^Serving .* at http:\/\/[0-9.]+:\d+\/.*phone/.test(shared.line), shared.line);
+  const far = await request(shared.port, 'GET', '/', { Host: `192.0.2.7:${shared.port}` });
+  check('--host 0.0.0.0 serves a request by another name', far.status === 200, far.status);
+  shared.child.kill();
+  const local = await start();
+  const near = await request(local.port, 'GET', '/', { Host: `192.0.2.7:${local.port}` });
+  check('by default it serves this machine only', near.status === 403 &&
+        /^Serving .* at http:\/\/127\.0\.0\.1:\d+\/; Ctrl\+C stops it\.$/.test(local.line),
+        `${near.status} ${local.line}`);
+  local.child.kill();
 }
 
 main().catch((err) => {
