@@ -334,9 +334,11 @@ mergeInto(LibraryManager.library, {
     return true;
   },
 
-  // Lets go of the keys no finger holds any more and presses the new ones;
-  // the controls under a finger light up. The codes are handed over in
-  // memory of the module's, made once for each (there are a handful).
+  // Tells the host every key a finger holds and every one let go since the
+  // last event, each time: the host may have let go of them all meanwhile
+  // (the page lost the focus). The controls under a finger light up. The
+  // codes are handed over in memory of the module's, made once for each
+  // (there are a handful).
   $KvTouchSet__deps: ['$KvTouch', 'malloc'],
   $KvTouchSet: function (Keys, Lit) {
     var Say = function (Code, Down) {
@@ -352,9 +354,7 @@ mergeInto(LibraryManager.library, {
     for (Code in KvTouch.Held) {
       if (!Keys[Code]) Say(Code, 0);
     }
-    for (Code in Keys) {
-      if (!KvTouch.Held[Code]) Say(Code, 1);
-    }
+    for (Code in Keys) Say(Code, 1);
     KvTouch.Held = Keys;
     KvTouch.Lit.forEach(function (E) { if (Lit.indexOf(E) < 0) E.classList.remove('held'); });
     Lit.forEach(function (E) { E.classList.add('held'); });

@@ -770,6 +770,19 @@ async function touchDevice(browser, url, name, width, height, ratio) {
                                              zoom: visualViewport ? visualViewport.scale : 1 }));
   check(`${name}: nothing scrolled or zoomed`, still.x === 0 && still.y === 0 && still.zoom === 1,
         JSON.stringify(still));
+  // Ended, the controls go; a tap on the closing line plays again.
+  await hold(page, 'Escape');
+  const ended = await until(() => page.evaluate(() => !document.getElementById('ended').hidden),
+                            3000);
+  c = await controls(page);
+  check(`${name}: Escape ends the game and the controls go`, ended === true &&
+        Object.values(c.items).every((i) => !i.shown), JSON.stringify(c.items));
+  await page.touchscreen.tap(width / 2, height / 2);
+  const again = await until(async () => (await differsFromGolden(page, 'title', 0, 330)) === 0,
+                            5000);
+  const back2 = await until(async () => (await controls(page)).items.Enter.shown, 3000);
+  check(`${name}: a tap on the closing line plays again, with the controls`, again === true &&
+        back2 === true && !(await page.evaluate(() => !!document.getElementById('splash'))));
   check(`${name}: no script errors on the page`, errors.length === 0, errors.join('; '));
   await page.close();
 }
@@ -840,6 +853,38 @@ async function hiddenTab(browser, url) {
   await page.close();
 }
 
+// The icon is the page's from the start, and a browser without script gets
+// a line instead of a black page.
+async function iconAndNoScript(browser, url) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 1 });
+  await page.goto(url);
+  const icon = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel="icon"]');
+    if (!link || !!document.getElementById('splash')) return { link: !!link, early: false };
+    const answer = await fetch(link.href);
+    const image = await createImageBitmap(await answer.blob());
+    return { href: link.href, status: answer.status, type: answer.headers.get('content-type'),
+             width: image.width, height: image.height, early: true };
+  });
+  const want = fs.readFileSync(path.join(sourceDir, 'assets', 'icons', 'korvandel-32.png'));
+  const got = icon.href ? Buffer.from(await (await fetch(icon.href)).arrayBuffer()) : null;
+  check('the icon is the game\'s from the start', icon.early && icon.status === 200 &&
+        icon.type === 'image/png' && icon.width === 32 && got && got.equals(want),
+        JSON.stringify(icon));
+  await page.setJavaScriptEnabled(false);
+  await page.goto(url);
+  const line = await page.evaluate(() => {
+    const p = document.querySelector('noscript p');
+    const r = p ? p.getBoundingClientRect() : { height: 0 };
+    return { text: p ? p.textContent.trim() : '', height: r.height, top: r.top };
+  });
+  check('without script the page shows a line to say so', /JavaScript/.test(line.text) &&
+        !line.text.includes('\n') && line.height > 10 && line.top > 0, JSON.stringify(line));
+  await shot(page, 'n-noscript');
+  await page.close();
+}
+
 // Opened from a file, the page says in one line that it must be served.
 async function fromFile(browser) {
   const page = await browser.newPage();
@@ -875,9 +920,11 @@ if (!chromium) {
       await otherClosers(browser, url);
       await splashFits(browser, url);
       await touchDevice(browser, url, 'phone', 390, 844, 3);
+      await touchDevice(browser, url, 'phone-sideways', 844, 390, 3);
       await touchDevice(browser, url, 'tablet', 820, 1180, 2);
       await hiddenTab(browser, url);
       await fromFile(browser);
+      await iconAndNoScript(browser, url);
     } finally {
       await browser.close();
     }
