@@ -25,9 +25,7 @@ TIcon LoadProgramIcon(const TApplication& AApplication) {
     TPngImage Png(AApplication.PngDecoder());
     if (!Png.LoadFromStream(Stream)) continue;
     auto Image = std::make_unique<TBitmap>();
-    Image->SetSize(Png.Picture().Width(), Png.Picture().Height());
-    std::copy_n(Png.Picture().Bits(), Png.Picture().Stride() * Png.Picture().Height(),
-                Image->Bits());
+    Image->Assign(Png.Picture());
     Icon.Images.push_back(std::move(Image));
   }
   return Icon;

@@ -57,9 +57,7 @@ TSplashSource LoadSplashPicture(const TApplication& AApplication, TBitmap& APict
       ReportBadPicture("resource SPLASH_IMG", Png.ErrorText(), AComplaint);
       return ssNone;
     }
-    APicture.SetSize(Png.Picture().Width(), Png.Picture().Height());
-    std::copy_n(Png.Picture().Bits(), Png.Picture().Stride() * Png.Picture().Height(),
-                APicture.Bits());
+    APicture.Assign(Png.Picture());
     return ssResource;
   }
   const std::string File = ExtractFilePath(AApplication.ExeName()) + "splash.png";
@@ -68,9 +66,7 @@ TSplashSource LoadSplashPicture(const TApplication& AApplication, TBitmap& APict
     ReportBadPicture(File, Png.ErrorText(), AComplaint);
     return ssNone;
   }
-  APicture.SetSize(Png.Picture().Width(), Png.Picture().Height());
-  std::copy_n(Png.Picture().Bits(), Png.Picture().Stride() * Png.Picture().Height(),
-              APicture.Bits());
+  APicture.Assign(Png.Picture());
   return ssFile;
 }
 

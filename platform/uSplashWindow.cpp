@@ -2,16 +2,7 @@
 // a click on the splash window goes.
 #include "platform/uSplashWindow.h"
 
-#include <cstring>
-
-void TImage::AssignPicture(const TBitmap& APicture) {
-  Picture.SetSize(APicture.Width(), APicture.Height());
-  if (Picture.Width() > 0 && Picture.Height() > 0) {
-    std::memcpy(
-        Picture.Bits(), APicture.Bits(),
-        static_cast<std::size_t>(APicture.Stride()) * static_cast<std::size_t>(APicture.Height()));
-  }
-}
+void TImage::AssignPicture(const TBitmap& APicture) { Picture.Assign(APicture); }
 
 TRect TImage::PictureRect(int AClientWidth, int AClientHeight) const {
   std::int64_t W = Picture.Width();

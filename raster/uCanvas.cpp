@@ -21,6 +21,12 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
   FCanvas.FStride = Stride();
 }
 
+void TBitmap::Assign(const TBitmap& ASource) {
+  if (&ASource == this) return;
+  SetSize(ASource.Width(), ASource.Height());
+  std::copy(ASource.FPixels.begin(), ASource.FPixels.end(), FPixels.begin());
+}
+
 TColor TBitmap::Pixel(int AX, int AY) const {
   if (AX < 0 || AY < 0 || AX >= FWidth || AY >= FHeight) return 0;
   const std::uint8_t* P = ScanLine(AY) + 3 * static_cast<std::ptrdiff_t>(AX);

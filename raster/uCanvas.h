@@ -251,6 +251,9 @@ class TBitmap {
   // New pixels are black; negative sizes count as 0. The one place that
   // allocates.
   void SetSize(int AWidth, int AHeight);
+  // Takes ASource's size and a copy of its pixels (a picture decoded
+  // elsewhere becomes this bitmap's own).
+  void Assign(const TBitmap& ASource);
 
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }

@@ -157,6 +157,28 @@ TEST(Bitmap, StoresBlueGreenRedInPackedTopDownRows) {
   B.Canvas().LineTo(5, 5);
 }
 
+TEST(Bitmap, AssignTakesTheSourcesSizeAndPixelsAndTheCanvasDrawsOnTheCopy) {
+  TBitmap Source(3, 2);
+  for (int Y = 0; Y < 2; ++Y)
+    for (int X = 0; X < 3; ++X)
+      Source.Canvas().SetPixel(X, Y, static_cast<TColor>(0x00010203 * (1 + X + 3 * Y)));
+  TBitmap Copy(7, 9);
+  Copy.Assign(Source);
+  ASSERT_EQ(Copy.Width(), 3);
+  ASSERT_EQ(Copy.Height(), 2);
+  for (int Y = 0; Y < 2; ++Y)
+    for (int X = 0; X < 3; ++X) EXPECT_EQ(Copy.Pixel(X, Y), Source.Pixel(X, Y)) << X << "," << Y;
+  // The copy's canvas is its own, at its new size.
+  Copy.Canvas().SetPixel(2, 1, 0x00FFFFFF);
+  EXPECT_EQ(Copy.Pixel(2, 1), 0x00FFFFFFu);
+  EXPECT_NE(Source.Pixel(2, 1), 0x00FFFFFFu);
+  Copy.Assign(Copy);  // itself: unchanged
+  EXPECT_EQ(Copy.Pixel(2, 1), 0x00FFFFFFu);
+  Copy.Assign(TBitmap());
+  EXPECT_EQ(Copy.Width(), 0);
+  EXPECT_EQ(Copy.Height(), 0);
+}
+
 // ----------------------------------------------------------------- ellipses
 
 class EllipsePen : public TCanvasTest, public ::testing::WithParamInterface<int> {};
