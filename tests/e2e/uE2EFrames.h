@@ -12,8 +12,8 @@
 #include <string>
 
 #include "app/Unit1.h"
-#include "platform/sdl/uPngWriter.h"
 #include "render/uScreens.h"
+#include "tools/png/uPngWriter.h"
 #include "uX11Session.h"
 
 namespace KvE2E {

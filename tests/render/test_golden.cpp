@@ -12,8 +12,8 @@
 #include <ostream>
 #include <string>
 
-#include "platform/sdl/uPngWriter.h"
 #include "tests/render/uScreenScenes.h"
+#include "tools/png/uPngWriter.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/uPngWriter.h"
 #include "platform/sdl/uSdlApplication.h"
 #include "platform/sdl/uSdlMainWindow.h"
 #include "platform/sdl/uSdlSplashWindow.h"
 #include "platform/uVirtualKeys.h"
 #include "tests/uPngBytes.h"
+#include "tools/png/uPngWriter.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/uPngWriter.h"
 #include "tests/render/uRenderTestKit.h"
 #include "tests/tools/uToolTest.h"
 #include "tests/uReplayTest.h"
+#include "tools/png/uPngWriter.h"
 
 namespace {
 

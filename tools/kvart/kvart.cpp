@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/sdl/uPngWriter.h"
 #include "render/uScreens.h"
 #include "render/uVectorSprites.h"
 #include "tools/cli/uToolIO.h"
+#include "tools/png/uPngWriter.h"
 #include "world/uLevelData.h"
 
 namespace {

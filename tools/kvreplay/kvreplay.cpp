@@ -14,7 +14,7 @@
 #include "tools/cli/uToolIO.h"
 #include "tools/replay/uReplay.h"
 #if KV_REPLAY_FRAMES
-#include "platform/sdl/uPngWriter.h"
+#include "tools/png/uPngWriter.h"
 #endif
 
 namespace {

@@ -9,9 +9,9 @@
 #include <numbers>
 #include <string>
 
-#include "platform/sdl/uPngWriter.h"
 #include "render/uVectorSprites.h"
 #include "tools/cli/uToolIO.h"
+#include "tools/png/uPngWriter.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/sdl/uPngWriter.h"
+#include "tools/png/uPngWriter.h"
 
 namespace {
 
