@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "app/uCounterStep.h"
 #include "platform/uVirtualKeys.h"
 #include "world/uLevelData.h"
 
@@ -128,8 +129,7 @@ void TForm1::AppIdle(bool& Done) {
   std::int64_t Now = 0;
   FHost.QueryPerformanceCounter(Now);
   // Divided in extended precision, kept as a double.
-  double Step = static_cast<double>(static_cast<long double>(Now - FLastTick) /
-                                    static_cast<long double>(FFreq));
+  double Step = CounterStep(Now - FLastTick, FFreq);
   FLastTick = Now;
   // A stall of any length counts as one capped step; there is no lower bound.
   if (Step > MaxFrameStep || std::isnan(Step)) Step = MaxFrameStep;

@@ -1,9 +1,8 @@
 // Plays the same scripts, sounds and drawings through the Linux build and the
 // browser build (under Node) and compares what they give:
-//   - every replay's JSON states exactly, but for odd_steps.kvr, whose real
-//     numbers may differ within one part in 10^12 (the browser's 128-bit
-//     long double rounds some time steps' last bit differently from the
-//     80-bit one), counted and reported;
+//   - every replay's JSON states exactly, odd_steps.kvr's too (its steps
+//     round differently in a 128-bit and an 80-bit long double, and the
+//     game divides them to the same bits on both);
 //   - every replay's sound and a trigger script of every voice: bit for bit;
 //   - kvdigest's pixel digests: all equal.
 //
@@ -88,12 +87,9 @@ for (const script of scripts) {
     fail(`${name}: ${lines[0].length} against ${lines[1].length} states`);
     continue;
   }
-  const tolerance = name === 'odd_steps.kvr' ? 1e-12 : 0;
-  let near = 0;
   try {
     lines[0].forEach((l, i) => {
-      near += compareJson(JSON.parse(l), JSON.parse(lines[1][i]), `${name} state ${i + 1}`,
-                          tolerance);
+      compareJson(JSON.parse(l), JSON.parse(lines[1][i]), `${name} state ${i + 1}`, 0);
     });
   } catch (e) {
     fail(e.message);
@@ -104,9 +100,7 @@ for (const script of scripts) {
     fail(`${name}: the sound differs (${soundA.length} against ${soundB.length} bytes)`);
     continue;
   }
-  console.log(`same: ${name}, ${lines[0].length} states` +
-              (near ? ` (${near} reals within 1e-12)` : '') +
-              `, ${soundA.length / 2} samples`);
+  console.log(`same: ${name}, ${lines[0].length} states, ${soundA.length / 2} samples`);
 }
 
 // Every voice, overlapping, with fills of uneven lengths; a fixed generator
