@@ -52,7 +52,7 @@ TRect FrameDestRect(int AClientWidth, int AClientHeight) {
 }
 
 TForm1::TForm1(TApplication& AApplication, TMainWindow& AWindow)
-    : FHost(AApplication.Host()), FApplication(&AApplication), FWindow(&AWindow) {
+    : FHost(&AApplication.Host()), FApplication(&AApplication), FWindow(&AWindow) {
   // The form's own settings, as it is loaded; FormCreate sets most again.
   FWindow->SetCaption(FormCaption);
   FWindow->SetClientSize(BackBufferWidth, BackBufferHeight);
@@ -79,10 +79,10 @@ void TForm1::FormCreate() {
   }
   FBackBuffer = std::make_unique<TBitmap>(BackBufferWidth, BackBufferHeight);
   FScreenBuffer = std::make_unique<TScreenBitmap>();
-  FDecimalSeparator = FHost.DecimalSeparator();
-  FHost.QueryPerformanceFrequency(FFreq);
-  FHost.QueryPerformanceCounter(FLastTick);
-  FSoundEngine = std::make_unique<TSoundEngine>(FHost.WaveOut());
+  FDecimalSeparator = FHost->DecimalSeparator();
+  FHost->QueryPerformanceFrequency(FFreq);
+  FHost->QueryPerformanceCounter(FLastTick);
+  FSoundEngine = std::make_unique<TSoundEngine>(FHost->WaveOut());
   SetSoundSink(FSoundEngine.get());
   FState = gsAttract;
   BuildFacility(FRooms, FPieces);
@@ -92,7 +92,19 @@ void TForm1::FormCreate() {
   }
 }
 
+void TForm1::UseHost(THost& AHost) {
+  FHost = &AHost;
+  FHost->QueryPerformanceFrequency(FFreq);
+  FHost->QueryPerformanceCounter(FLastTick);
+}
+
+void TForm1::ReturnToTitle() {
+  FState = gsAttract;
+  FSound->SetElevatorHum(false);
+}
+
 void TForm1::FormDestroy() {
+  if (FFrameTap != nullptr) std::exchange(FFrameTap, nullptr)->RunEnds();
   FIdleAttached = false;
   if (FApplication != nullptr) FApplication->OnIdle = nullptr;
   // Each owned object is taken out of its field before it is freed.
@@ -127,35 +139,43 @@ void TForm1::AppIdle(bool& Done) {
   }
 
   std::int64_t Now = 0;
-  FHost.QueryPerformanceCounter(Now);
+  FHost->QueryPerformanceCounter(Now);
   // Divided in extended precision, kept as a double.
   double Step = CounterStep(Now - FLastTick, FFreq);
+  FPolled = {Now - FLastTick, true, 0};
   FLastTick = Now;
   // A stall of any length counts as one capped step; there is no lower bound.
   if (Step > MaxFrameStep || std::isnan(Step)) Step = MaxFrameStep;
   FGameTime += Step;
 
   PollInput();
+  if (FFrameTap != nullptr && (FPolled.Keys & pkEscape) == 0) {
+    FPolled.Keys |= (FKeyLeft ? pkLeft : 0) | (FKeyRight ? pkRight : 0) | (FKeyUp ? pkUp : 0) |
+                    (FKeyDown ? pkDown : 0) | (FKeyJump ? pkJump : 0) | (FKeyComp ? pkComp : 0);
+  }
   UpdateGame(Step);
   RenderFrame();
   PresentFrame();
-  FHost.Sleep(1);
+  if (FFrameTap != nullptr) FFrameTap->FrameRan(FPolled);
+  FHost->Sleep(1);
   Done = false;
 }
 
 void TForm1::PollInput() {
-  if (!FHost.Focused()) {
+  if (!FHost->Focused()) {
+    FPolled.Focused = false;
     // Keys count as released; locks keep their values until a key is seen up.
     FKeyLeft = FKeyRight = FKeyUp = FKeyDown = FKeyJump = FKeyComp = false;
     return;
   }
-  if (IsKeyDown(FHost, VK_ESCAPE)) {
-    FHost.Close();
+  if (IsKeyDown(*FHost, VK_ESCAPE)) {
+    FPolled.Keys = pkEscape;
+    FHost->Close();
     return;
   }
 
   auto Either = [this](int AFirst, int ASecond) {
-    return IsKeyDown(FHost, AFirst) || IsKeyDown(FHost, ASecond);
+    return IsKeyDown(*FHost, AFirst) || IsKeyDown(*FHost, ASecond);
   };
   FKeyLeft = Either(VK_LEFT, VK_A);
   FKeyRight = Either(VK_RIGHT, VK_D);
@@ -167,8 +187,13 @@ void TForm1::PollInput() {
   if (!FKeyJump) FJumpLock = false;
   if (!FKeyComp) FCompLock = false;
 
+  auto EnterDown = [this] {
+    if (!IsKeyDown(*FHost, VK_RETURN)) return false;
+    FPolled.Keys |= pkEnter;
+    return true;
+  };
   if ((FState == gsAttract || FState == gsWin || FState == gsGameOver) && !FJumpLock &&
-      (FKeyJump || IsKeyDown(FHost, VK_RETURN))) {
+      (FKeyJump || EnterDown())) {
     FJumpLock = true;
     StartNewGame();
   }

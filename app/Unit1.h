@@ -32,10 +32,40 @@ TRect FrameDestRect(int AClientWidth, int AClientHeight);
 inline constexpr std::string_view FormCaption =
     "KORVANDEL - every line drawn and every sound made while you play";
 
+// The keys of one frame as the keyboard reader saw them: the six flags, and
+// Enter and Escape where it read them.
+enum TPolledKey : std::uint8_t {
+  pkLeft = 1,
+  pkRight = 2,
+  pkUp = 4,
+  pkDown = 8,
+  pkJump = 16,
+  pkComp = 32,
+  pkEnter = 64,
+  pkEscape = 128,
+};
+
+// What one frame of the game took in: the counter ticks of its step, the
+// focus and the keys (TPolledKey bits) as they were read.
+struct TFrameInput {
+  std::int64_t Ticks = 0;
+  bool Focused = true;
+  std::uint8_t Keys = 0;
+};
+
+// Told of each frame of the game once it has run, and of the end of the
+// run before the form frees anything.
+class TFrameTap {
+ public:
+  virtual ~TFrameTap() = default;
+  virtual void FrameRan(const TFrameInput& AInput) = 0;
+  virtual void RunEnds() {}
+};
+
 class TForm1 : public TKVScreens {
  public:
   // A run with no window: the frame loop alone, as the replay tool drives it.
-  explicit TForm1(THost& AHost) : FHost(AHost) {}
+  explicit TForm1(THost& AHost) : FHost(&AHost) {}
   // The program's main form on its window: the form's own settings (caption,
   // client size, colour, position, icon) applied and its events attached.
   TForm1(TApplication& AApplication, TMainWindow& AWindow);
@@ -61,6 +91,17 @@ class TForm1 : public TKVScreens {
 
   void SetCaption(std::string_view ACaption);
 
+  // The frames from now on take their counter, keys and focus from AHost,
+  // which reads the counter's frequency and a first tick afresh, as
+  // FormCreate does. The sound engine keeps its device.
+  void UseHost(THost& AHost);
+  THost& Host() { return *FHost; }
+  // ATap hears of every frame from now on (nullptr: none).
+  void SetFrameTap(TFrameTap* ATap) { FFrameTap = ATap; }
+  // The title screen again, as after the window opened: no game, the lift's
+  // hum off.
+  void ReturnToTitle();
+
   TSoundEngine* SoundEngine() { return FSoundEngine.get(); }
   TMainWindow* Window() { return FWindow; }
 
@@ -74,7 +115,9 @@ class TForm1 : public TKVScreens {
  private:
   void PresentFrame();
 
-  THost& FHost;
+  THost* FHost;
+  TFrameTap* FFrameTap = nullptr;
+  TFrameInput FPolled;  // the frame's input, as it is read
   TApplication* FApplication = nullptr;
   TMainWindow* FWindow = nullptr;
   std::unique_ptr<TSoundEngine> FSoundEngine;

@@ -19,6 +19,12 @@ struct TProgramOption {
 constexpr TProgramOption KnownOptions[] = {
     {"--help", "", "print this and exit", oeHelp, nullptr},
     {"--version", "", "print the version and exit", oeVersion, nullptr},
+    {"--record", "FILE", "write the game as it is played into FILE, to play again", oeSet,
+     [](TStartOptions& AOptions, std::string_view AValue) { AOptions.FRecord = AValue; }},
+    {"--play", "FILE", "play the recording FILE back, then the title screen", oeSet,
+     [](TStartOptions& AOptions, std::string_view AValue) { AOptions.FPlay = AValue; }},
+    {"--exit", "", "with --play: end the program when the recording ends", oeSet,
+     [](TStartOptions& AOptions, std::string_view) { AOptions.FExitAfterPlay = true; }},
 };
 
 std::string Usage(std::string_view ATitle) {
@@ -74,5 +80,9 @@ TCommandLine ReadCommandLine(int ACount, const char* const* AArgs, std::string_v
         break;
     }
   }
+  const TStartOptions& Options = Result.FOptions;
+  if (!Options.FRecord.empty() && !Options.FPlay.empty())
+    return Refuse("--record and --play cannot go together");
+  if (Options.FExitAfterPlay && Options.FPlay.empty()) return Refuse("--exit goes with --play");
   return Result;
 }

@@ -9,7 +9,11 @@
 
 // What the options set for the run. An option that changes how the game
 // starts adds its field here and its row to the table.
-struct TStartOptions {};
+struct TStartOptions {
+  std::string FRecord;  // write the game played into this file
+  std::string FPlay;    // play this recording back
+  bool FExitAfterPlay = false;
+};
 
 // The outcome of reading the command line: run the game with FOptions, or
 // end at once with FExitCode after writing FOutput to standard output and

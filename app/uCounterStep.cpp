@@ -4,6 +4,15 @@
 #include <cmath>
 #include <limits>
 
+namespace {
+
+std::uint64_t Magnitude(std::int64_t AValue) {
+  const auto Bits = static_cast<std::uint64_t>(AValue);
+  return AValue < 0 ? 0 - Bits : Bits;
+}
+
+}  // namespace
+
 double ExtendedQuotient(std::int64_t ATicks, std::int64_t AFreq) {
   const bool Negative = (ATicks < 0) != (AFreq < 0);
   if (AFreq == 0) {
@@ -12,10 +21,8 @@ double ExtendedQuotient(std::int64_t ATicks, std::int64_t AFreq) {
   }
   if (ATicks == 0) return Negative ? -0.0 : 0.0;
   // Magnitudes as unsigned: the most negative value has no positive twin.
-  const std::uint64_t A =
-      ATicks < 0 ? 0 - static_cast<std::uint64_t>(ATicks) : static_cast<std::uint64_t>(ATicks);
-  const std::uint64_t B =
-      AFreq < 0 ? 0 - static_cast<std::uint64_t>(AFreq) : static_cast<std::uint64_t>(AFreq);
+  const std::uint64_t A = Magnitude(ATicks);
+  const std::uint64_t B = Magnitude(AFreq);
 
   // Long division, one bit at a time, until the quotient has 64
   // significant bits; Scale counts the bits after the binary point.

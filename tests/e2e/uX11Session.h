@@ -273,14 +273,19 @@ class TSession {
   TSession(const std::string& AProgram, const std::string& AFolder, int AScreenWidth,
            int AScreenHeight, const std::map<std::string, std::string>& AEnv = {},
            bool AWindowManager = false, bool AErrorClosed = false)
+      : TSession(std::vector<std::string>{AProgram}, AFolder, AScreenWidth, AScreenHeight, AEnv,
+                 AWindowManager, AErrorClosed) {}
+  // The program with its arguments.
+  TSession(const std::vector<std::string>& ACommand, const std::string& AFolder, int AScreenWidth,
+           int AScreenHeight, const std::map<std::string, std::string>& AEnv = {},
+           bool AWindowManager = false, bool AErrorClosed = false)
       : FFolder(AFolder), FServer(AScreenWidth, AScreenHeight, AFolder) {
     if (!FServer.Ready()) return;
     if (AWindowManager && !StartWindowManager()) return;
     std::map<std::string, std::string> Env = AEnv;
     Env["DISPLAY"] = FServer.Display();
-    FProgram.emplace(std::vector<std::string>{AProgram},
-                     ProgramEnvironment(Env, {"WAYLAND_DISPLAY"}), AFolder + "/program.err", -1, -1,
-                     AErrorClosed);
+    FProgram.emplace(ACommand, ProgramEnvironment(Env, {"WAYLAND_DISPLAY"}),
+                     AFolder + "/program.err", -1, -1, AErrorClosed);
   }
   bool Ready() const { return FServer.Ready() && FProgram && FProgram->Started(); }
   const std::string& Folder() const { return FFolder; }

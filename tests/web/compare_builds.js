@@ -95,6 +95,15 @@ for (const script of scripts) {
     fail(e.message);
     continue;
   }
+  // A recording checks itself in the browser build too.
+  if (fs.readFileSync(script, 'utf8').startsWith('recording ')) {
+    try {
+      run(webTool('kvreplay'), ['--check', script]);
+    } catch (e) {
+      fail(`${name}: --check: ${e.message}`);
+      continue;
+    }
+  }
   const [soundA, soundB] = sounds.map((f) => fs.readFileSync(f));
   if (!soundA.equals(soundB)) {
     fail(`${name}: the sound differs (${soundA.length} against ${soundB.length} bytes)`);

@@ -20,6 +20,10 @@ for script in "$src"/tests/replays/*.kvr; do
     fail=1
   fi
   cmp "$work/$name.native.raw" "$work/$name.win.raw" || { echo "$name: sound differs"; fail=1; }
+  if [[ $(head -c 10 "$script") == "recording " ]]; then
+    "$emulator" "$win/tools/kvreplay/kvreplay.exe" --check "$script" >/dev/null ||
+      { echo "$name: kvreplay.exe --check fails"; fail=1; }
+  fi
 done
 
 triggers=$src/tests/wine/every_trigger.txt

@@ -23,6 +23,7 @@ struct TOptions {
   std::string Script = "-";  // "-": standard input
   std::string Sound;         // empty: no sound file
   std::string Frames;        // empty: no pictures
+  std::string Check;         // a recording to check instead of a script
 };
 
 // Every option takes one value, which goes into its field.
@@ -33,6 +34,8 @@ struct TOption {
   std::string_view Help;
 };
 constexpr TOption KnownOptions[] = {
+    {"--check", "FILE", &TOptions::Check,
+     "play the recording FILE and exit 0 only if it is whole and plays as recorded"},
     {"--sound", "FILE", &TOptions::Sound,
      "write the engine's output as raw signed 16-bit little-endian mono at 22050 Hz"},
 #if KV_REPLAY_FRAMES
@@ -65,6 +68,7 @@ bool SaveFrame(TReplay& AReplay, const TOptions& AOptions, std::int64_t ANumber,
 
 void PrintUsage(std::ostream& AOut) {
   AOut << "usage: kvreplay [OPTION VALUE]... [SCRIPT]\n"
+          "       kvreplay --check RECORDING\n"
           "Plays SCRIPT (standard input when absent or \"-\") through the game and prints\n"
           "the state after each frames line as one JSON line.\n";
   auto Row = [&](const std::string& AUse, std::string_view AHelp) {
@@ -110,6 +114,30 @@ int ReadArguments(int argc, char** argv, TOptions& AOptions) {
   return -1;
 }
 
+// Plays a recording through, comparing its checks with the state as
+// played; one line says how it went.
+int CheckRecording(const std::string& AName) {
+  std::ifstream File(AName);
+  if (!File) return Fail("cannot read " + QuotedWord(AName), 2);
+  TReplay Replay;
+  Replay.CheckRecording();
+  std::string Error;
+  const bool Played = Replay.Run(
+      File,
+      [&Replay](int, std::string_view, std::string_view) {
+        Replay.ClearSounds();
+        return true;
+      },
+      Error);
+  if (File.bad()) return Fail("cannot read " + QuotedWord(AName), 1);
+  if (!Played) return Fail(QuotedWord(AName) + " " + Error, 1);
+  if (const std::string Verdict = Replay.RecordingVerdict(); !Verdict.empty())
+    return Fail(QuotedWord(AName) + ": " + Verdict, 1);
+  std::cout << QuotedWord(AName) << ": as recorded, " << Replay.Frames() << " frames, "
+            << Replay.Form().FGameTime << " s of game time\n";
+  return FlushStandardOutput() ? 0 : Fail("cannot write standard output", 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,6 +145,11 @@ int main(int argc, char** argv) {
   TOptions Options;
   if (const int Code = ReadArguments(argc, argv, Options); Code >= 0) return Code;
   if (Streams.OutputClosed) return Fail("standard output is closed", 2);
+  if (!Options.Check.empty()) {
+    if (Options.Script != "-" || !Options.Sound.empty() || !Options.Frames.empty())
+      return Fail("--check takes the recording alone", 2);
+    return CheckRecording(Options.Check);
+  }
 
   const bool FromInput = Options.Script == "-";
   if (FromInput && Streams.InputClosed) return Fail("standard input is closed", 2);

@@ -28,6 +28,19 @@ bool TReplay::RunLine(std::string_view AText, std::string& AJson, std::string& A
       return true;
     case skFrames:
       break;
+    case skRecording:
+    case skCounter:
+    case skCheck:
+    case skEnd:
+      return RecordingLine(Line, AError, ANumber);
+  }
+  if (FEnded) {
+    AError = "frames after the recording's end";
+    return false;
+  }
+  if (FCounterNamed && !Line.InTicks) {
+    AError = "a step in seconds where the counter is named: write it in ticks (\"Kt\")";
+    return false;
   }
   // The counter starts at 0 and only grows; it must still hold the end.
   const std::int64_t Room = std::numeric_limits<std::int64_t>::max() - FHost.Counter();
@@ -48,6 +61,68 @@ bool TReplay::RunLine(std::string_view AText, std::string& AJson, std::string& A
   }
   AJson = StateJson(ANumber);
   return true;
+}
+
+bool TReplay::RecordingLine(const TScriptLine& ALine, std::string& AError, std::int64_t ANumber) {
+  switch (ALine.Kind) {
+    case skRecording:
+      if (ALine.Number != RecordingVersion) {
+        AError = "a recording of version " + std::to_string(ALine.Number) +
+                 "; this program reads version " + std::to_string(RecordingVersion);
+        return false;
+      }
+      FRecording = true;
+      return true;
+    case skCounter:
+      if (FFrames > 0) {
+        AError = "the counter named after the first frame";
+        return false;
+      }
+      FHost.SetFrequency(ALine.Number);
+      FForm.FFreq = ALine.Number;
+      FCounterNamed = true;
+      return true;
+    default:
+      break;
+  }
+  // A check, or the end.
+  if (FEnded) {
+    AError = "a line after the recording's end";
+    return false;
+  }
+  FEnded = ALine.Kind == skEnd;
+  if (!FChecking) return true;
+  if (ALine.Number != FFrames) {
+    AError = "the recording says " + std::to_string(ALine.Number) + " frames here, the game ran " +
+             std::to_string(FFrames) + (FHost.Closed() ? " (its window closed)" : "") +
+             AsRecordedSince();
+    return false;
+  }
+  if (StateDigest(FForm, FFrames, FDigestScratch) != ALine.Digest) {
+    AError = "the state after frame " + std::to_string(FFrames) + " differs from the recording's" +
+             AsRecordedSince();
+    return false;
+  }
+  FMatched = FFrames;
+  FMatchedLine = ANumber;
+  return true;
+}
+
+std::string TReplay::AsRecordedSince() const {
+  if (FMatched < 0) return "; no earlier check";
+  return "; it was as recorded after frame " + std::to_string(FMatched) + " (line " +
+         std::to_string(FMatchedLine) + ")";
+}
+
+std::string TReplay::RecordingVerdict() const {
+  if (!FRecording) return "not a recording (its first line is not \"recording N\")";
+  if (FEnded) return {};
+  std::string Verdict = "incomplete: ";
+  Verdict += FCut ? "cut in line " + std::to_string(FLastLine + 1)
+                  : "no end line after line " + std::to_string(FLastLine);
+  Verdict += ", " + std::to_string(FFrames) + " frames played";
+  if (FMatched >= 0) Verdict += AsRecordedSince();
+  return Verdict;
 }
 
 void TReplay::WriteSoundBlocks() {
@@ -88,7 +163,9 @@ std::string TReplay::StateJson(std::int64_t ALineNumber) const {
 bool TReplay::Run(std::istream& AScript, const TAfterLine& AAfterLine, std::string& AError) {
   std::string Text, Json, Error;
   TLineReader Reader(AScript);
-  while (!FHost.Closed()) {
+  // A recording's check and end lines follow the frame that closed the
+  // window.
+  while (!FHost.Closed() || FRecording) {
     const TLineReader::TResult Read = Reader.Next(Text);
     if (Read == TLineReader::lrTooLong) {
       AError = Reader.Why(Read, "the script");
@@ -96,6 +173,13 @@ bool TReplay::Run(std::istream& AScript, const TAfterLine& AAfterLine, std::stri
     }
     if (Read != TLineReader::lrLine) break;
     const std::int64_t Number = Reader.Number();
+    // A recording is written line by line: a last line with no line end
+    // was cut off there, and is not played.
+    if (FRecording && AScript.eof()) {
+      FCut = true;
+      break;
+    }
+    FLastLine = Number;
     Json.clear();
     if (!RunLine(Text, Json, Error, Number)) {
       AError = "line " + std::to_string(Number) + ": " + Error;

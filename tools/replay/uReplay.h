@@ -35,6 +35,16 @@ class TReplay {
   // it runs. A script that cannot be read ends the run: AScript tells.
   bool Run(std::istream& AScript, const TAfterLine& AAfterLine, std::string& AError);
 
+  // From now on a recording's check and end lines are compared with the
+  // state as it is played: the first that differs ends the run, and Run
+  // fails with it (AError then starts "line N: ").
+  void CheckRecording() { FChecking = true; }
+  // After Run, for a recording: what a check found, in one line; empty
+  // when the recording is whole and played as recorded.
+  std::string RecordingVerdict() const;
+  // The script declared itself a recording.
+  bool IsRecording() const { return FRecording; }
+
   // Runs script text as Run does and returns its JSON lines. On a
   // malformed line AError names it and the lines run so far are returned.
   std::vector<std::string> RunText(std::string_view AScript, std::string* AError = nullptr);
@@ -60,6 +70,8 @@ class TReplay {
  private:
   bool RunLine(std::string_view AText, std::string& AJson, std::string& AError,
                std::int64_t ANumber);
+  bool RecordingLine(const TScriptLine& ALine, std::string& AError, std::int64_t ANumber);
+  std::string AsRecordedSince() const;
   void WriteSoundBlocks();
 
   // In this order: the recorder reads the frame count, and the window
@@ -71,4 +83,15 @@ class TReplay {
   std::size_t FLineCalls = 0;  // where the last frames line's calls begin
   std::ostream* FSoundOut = nullptr;
   std::int64_t FBlocksWritten = 0;
+
+  // A recording's own lines.
+  bool FRecording = false;
+  bool FCounterNamed = false;
+  bool FChecking = false;
+  bool FEnded = false;
+  bool FCut = false;           // its last line had no end: it was cut there
+  std::int64_t FMatched = -1;  // frames after which a check last held
+  std::int64_t FMatchedLine = 0;
+  int FLastLine = 0;  // the last whole line run
+  std::string FDigestScratch;
 };

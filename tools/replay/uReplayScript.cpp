@@ -69,7 +69,17 @@ bool ParseKeys(std::string_view AText, std::vector<int>& AKeys, std::string& AEr
   }
 }
 
-bool ParseStep(std::string_view AText, std::int64_t& ATicks, std::string& AError) {
+bool ParseStep(std::string_view AText, TScriptLine& ALine, std::string& AError) {
+  if (AText.size() > 1 && AText.back() == 't') {
+    const std::string_view Digits = AText.substr(0, AText.size() - 1);
+    if (!ParseNumber(Digits, ALine.Ticks) || ALine.Ticks < 0) {
+      AError = "time step " + QuotedWord(AText) + " is not a whole number of ticks";
+      return false;
+    }
+    ALine.InTicks = true;
+    return true;
+  }
+  std::int64_t& ATicks = ALine.Ticks;
   double Seconds = 0;
   if (!ParseNumber(AText, Seconds) || !std::isfinite(Seconds)) {
     AError = "time step " + QuotedWord(AText) + " is not a number";
@@ -88,7 +98,44 @@ bool ParseStep(std::string_view AText, std::int64_t& ATicks, std::string& AError
   return true;
 }
 
+// The lines only a recording has: "recording V", "counter F",
+// "check F DIGEST" and "end F DIGEST".
+bool ParseRecordingLine(const std::vector<std::string_view>& AWords, TScriptLine& ALine,
+                        std::string& AError) {
+  const std::string_view Kind = AWords[0];
+  const bool WithDigest = Kind == "check" || Kind == "end";
+  if (AWords.size() != (WithDigest ? 3u : 2u)) {
+    AError = WithDigest ? "expected \"" + std::string(Kind) + " FRAMES DIGEST\""
+                        : "expected \"" + std::string(Kind) + " NUMBER\"";
+    return false;
+  }
+  if (!ParseNumber(AWords[1], ALine.Number) || ALine.Number < 0) {
+    AError = std::string(Kind) + " " + QuotedWord(AWords[1]) + " is not a whole number";
+    return false;
+  }
+  if (WithDigest) {
+    const std::string_view Hex = AWords[2];
+    const char* End = Hex.data() + Hex.size();
+    auto [Ptr, Ec] = std::from_chars(Hex.data(), End, ALine.Digest, 16);
+    if (Hex.size() != 16 || Ec != std::errc() || Ptr != End) {
+      AError = "digest " + QuotedWord(Hex) + " is not 16 hexadecimal digits";
+      return false;
+    }
+  }
+  ALine.Kind = Kind == "recording" ? skRecording
+               : Kind == "counter" ? skCounter
+               : Kind == "check"   ? skCheck
+                                   : skEnd;
+  return true;
+}
+
 }  // namespace
+
+std::string_view KeyName(int AKey) {
+  for (const TKeyName& K : KeyNames)
+    if (K.Key == AKey) return K.Name;
+  return {};
+}
 
 bool ParseScriptLine(std::string_view AText, TScriptLine& ALine, std::string& AError) {
   ALine = TScriptLine{};
@@ -105,6 +152,9 @@ bool ParseScriptLine(std::string_view AText, TScriptLine& ALine, std::string& AE
     return false;
   }
 
+  if (Words[0] == "recording" || Words[0] == "counter" || Words[0] == "check" || Words[0] == "end")
+    return ParseRecordingLine(Words, ALine, AError);
+
   if (Words.size() != 3) {
     AError = "expected \"N DT KEYS\"";
     return false;
@@ -114,7 +164,7 @@ bool ParseScriptLine(std::string_view AText, TScriptLine& ALine, std::string& AE
              std::to_string(MaxFramesALine);
     return false;
   }
-  if (!ParseStep(Words[1], ALine.Ticks, AError)) return false;
+  if (!ParseStep(Words[1], ALine, AError)) return false;
   if (!ParseKeys(Words[2], ALine.Keys, AError)) return false;
   ALine.Kind = skFrames;
   return true;

@@ -219,8 +219,26 @@ constexpr TRow<TReplayState> StateRows[] = {
 
 std::string StateJson(const TReplayState& AState) {
   std::string Out;
-  AppendObject(Out, AState, StateRows);
+  AppendStateJson(Out, AState);
   return Out;
+}
+
+void AppendStateJson(std::string& AOut, const TReplayState& AState) {
+  AppendObject(AOut, AState, StateRows);
+}
+
+std::uint64_t StateDigest(const TKVSession& ASession, std::int64_t AFrames, std::string& AScratch) {
+  AScratch.clear();
+  TReplayState State;
+  State.Frames = AFrames;
+  State.Session = &ASession;
+  AppendStateJson(AScratch, State);
+  std::uint64_t Hash = 14695981039346656037ull;
+  for (const char C : AScratch) {
+    Hash ^= static_cast<unsigned char>(C);
+    Hash *= 1099511628211ull;
+  }
+  return Hash;
 }
 
 std::string_view StateName(TKVGameState AState) {

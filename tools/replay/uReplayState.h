@@ -19,5 +19,12 @@ struct TReplayState {
 };
 
 std::string StateJson(const TReplayState& AState);
+// The same line appended to AOut, which a caller may keep from one call to
+// the next so that no memory is taken once it is large enough.
+void AppendStateJson(std::string& AOut, const TReplayState& AState);
+
+// A digest of the state after AFrames frames: FNV-1a over its state line
+// (with no line number and no sounds), written into AScratch first.
+std::uint64_t StateDigest(const TKVSession& ASession, std::int64_t AFrames, std::string& AScratch);
 
 std::string_view StateName(TKVGameState AState);
