@@ -1,7 +1,9 @@
 // The tools given bad input or losing their output: each ends with one
 // line on standard error that names the trouble and a non-zero status, and
 // never harms its input.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/tools/uToolTest.h"
 
@@ -104,6 +106,47 @@ TEST_F(ToolsWithBadInput, EachTroubleEndsWithOneLineAndAFailingStatus) {
     EXPECT_EQ(ReadAll(Dir / "script.kvr"), Script);
     fs::remove(Dir / "link");
     fs::remove_all(Dir / "shots");
+  }
+}
+
+// A disk that takes no more (a file size limit, which fails every write
+// past it as a full disk does): each picture tool says which picture it
+// could not write, fails, and leaves the picture that was there before as
+// it was, with nothing else beside it.
+TEST_F(ToolsWithBadInput, APictureNotWrittenInFullIsToldAndTheOldOneKept) {
+  struct TCase {
+    const char* Tool;
+    const char* Command;
+    const char* Folder;
+    const char* Picture;
+  } const Cases[] = {
+      {"kvsheets", "kvsheets sheets", "sheets", "font.png"},
+      {"kvart", "kvart art", "art", "splash.png"},
+      {"kvreplay", "kvreplay --frames shots script.kvr", "shots", "line-0001.png"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Command);
+    fs::create_directories(Dir / C.Folder / "icons");
+    Write(std::string(C.Folder) + "/" + C.Picture, "the picture as it was");
+    // 8 blocks of 512 bytes; the signal for a write past the limit ignored,
+    // so that the write fails instead.
+    const TOutcome Outcome =
+        Shell(std::string("trap '' XFSZ; ulimit -f 8; ") + C.Command + " > out");
+    EXPECT_NE(Outcome.Exit, 0);
+    ExpectOneLine(Outcome.Err, C.Tool);
+    EXPECT_NE(Outcome.Err.find("cannot write \"" + std::string(C.Folder) + "/" + C.Picture + "\""),
+              std::string::npos)
+        << Outcome.Err;
+    EXPECT_TRUE(ReadAll(Dir / C.Folder / C.Picture) == "the picture as it was")
+        << "the picture there before was replaced";
+    std::vector<std::string> Left;
+    for (const auto& Entry : fs::directory_iterator(Dir / C.Folder))
+      Left.push_back(Entry.path().filename().string());
+    std::sort(Left.begin(), Left.end());
+    std::vector<std::string> Expected = {C.Picture, "icons"};
+    std::sort(Expected.begin(), Expected.end());
+    EXPECT_EQ(Left, Expected);
+    EXPECT_EQ(ReadAll(Dir / "script.kvr"), Script);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -194,6 +195,8 @@ int main(int argc, char** argv) {
                   "and names each picture written.\n",
                   Folder);
   if (Code >= 0) return Code;
+  std::error_code Ignored;  // a folder that cannot be made fails at its first picture
+  std::filesystem::create_directories(std::filesystem::path(Folder) / "icons", Ignored);
   // The first picture that cannot be written ends the run.
   const bool Ok = Splash(Folder) && Icons(Folder);
   if (!FlushStandardOutput()) {

@@ -6,6 +6,7 @@
 //   kvsheets [output folder]   (default: the current folder)
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <numbers>
 #include <string>
 
@@ -280,6 +281,8 @@ int main(int AArgc, char** AArgv) {
                   "and enlarged four times, and names each sheet written.\n",
                   GOutDir);
   if (Code >= 0) return Code;
+  std::error_code Ignored;  // a folder that cannot be made fails at its first sheet
+  std::filesystem::create_directories(GOutDir, Ignored);
   // The first sheet that cannot be written ends the run.
   const bool Ok = FontSheet() && AgentSheet() && RobotSheet() && FurnitureSheet() &&
                   PrimitiveSheet() && CloseUpSheet();

@@ -7,7 +7,10 @@
 
 #include "raster/uCanvas.h"
 
-// True when the file was written. Needs no window or video set-up.
+// True when the file was written, whole. It is written beside APath and
+// takes its place only then: on failure (a full disk) a file already at
+// APath stays as it was, and nothing is left beside it. Needs no window or
+// video set-up.
 bool SavePng(const TBitmap& ABitmap, const std::string& APath);
 
 // True when the file was read: ABitmap then holds the picture at its own
