@@ -78,6 +78,7 @@ void TForm1::FormCreate() {
     FWindow->SetPosition(poScreenCenter);
   }
   FBackBuffer = std::make_unique<TBitmap>(BackBufferWidth, BackBufferHeight);
+  FComfortBuffer = std::make_unique<TBitmap>(BackBufferWidth, BackBufferHeight);
   FScreenBuffer = std::make_unique<TScreenBitmap>();
   FDecimalSeparator = FHost->DecimalSeparator();
   FHost->QueryPerformanceFrequency(FFreq);
@@ -112,6 +113,8 @@ void TForm1::FormDestroy() {
   FSoundEngine.reset();
   std::unique_ptr<TScreenBitmap> Screen = std::move(FScreenBuffer);
   Screen.reset();
+  std::unique_ptr<TBitmap> Comforts = std::move(FComfortBuffer);
+  Comforts.reset();
   std::unique_ptr<TBitmap> Back = std::move(FBackBuffer);
   Back.reset();
 }
@@ -121,6 +124,13 @@ void TForm1::PresentFrame() {
   const int Width = FWindow->ClientWidth();
   const int Height = FWindow->ClientHeight();
   if (Width <= 0 || Height <= 0) return;  // minimised: the game goes on unseen
+  // The pause and the sound's notice lie over the frame, never in it.
+  const bool Over = FPaused || FSoundNoticeLeft > 0;
+  if (Over && FComfortStale) {
+    DrawComforts(*FComfortBuffer, *FBackBuffer, FPaused,
+                 FSoundNoticeLeft > 0 ? (FMuted ? "SOUND OFF" : "SOUND ON") : "");
+    FComfortStale = false;
+  }
   // The screen buffer is the window's own memory at the client size, which
   // the window makes anew only when that changes. Black bars where the frame
   // does not reach and the frame stretched by whole pixels, never blended,
@@ -128,7 +138,7 @@ void TForm1::PresentFrame() {
   TWindowPixels Pixels;
   if (!FWindow->LockPixels(Width, Height, Pixels)) return;
   FScreenBuffer->Attach(Pixels);
-  FScreenBuffer->Compose(FrameDestRect(Width, Height), *FBackBuffer);
+  FScreenBuffer->Compose(FrameDestRect(Width, Height), Over ? *FComfortBuffer : *FBackBuffer);
   FWindow->BitBlt(Pixels.Width, Pixels.Height);
 }
 
@@ -146,8 +156,19 @@ void TForm1::AppIdle(bool& Done) {
   FLastTick = Now;
   // A stall of any length counts as one capped step; there is no lower bound.
   if (Step > MaxFrameStep || std::isnan(Step)) Step = MaxFrameStep;
-  FGameTime += Step;
 
+  PollComforts(Step);
+  if (FPaused) {
+    // No frame of the game: its clock, its keys and its picture stand
+    // still. Escape still closes the window.
+    if (FHost->Focused() && IsKeyDown(*FHost, VK_ESCAPE)) FHost->Close();
+    PresentFrame();
+    FHost->Sleep(1);
+    Done = false;
+    return;
+  }
+
+  FGameTime += Step;
   PollInput();
   if (FFrameTap != nullptr && (FPolled.Keys & pkEscape) == 0) {
     FPolled.Keys |= (FKeyLeft ? pkLeft : 0) | (FKeyRight ? pkRight : 0) | (FKeyUp ? pkUp : 0) |
@@ -155,10 +176,44 @@ void TForm1::AppIdle(bool& Done) {
   }
   UpdateGame(Step);
   RenderFrame();
+  FComfortStale = true;
   PresentFrame();
   if (FFrameTap != nullptr) FFrameTap->FrameRan(FPolled);
   FHost->Sleep(1);
   Done = false;
+}
+
+void TForm1::PollComforts(double AStep) {
+  if (FSoundNoticeLeft > 0) {
+    FSoundNoticeLeft -= AStep;
+    if (FSoundNoticeLeft <= 0) FComfortStale = true;
+  }
+  const TComfortPresses Presses = FComfortKeys.Poll(*FHost, GameRunning());
+  if (Presses.Pause) SetPaused(!FPaused);
+  if (Presses.Mute) SetMuted(!FMuted);
+  if (Presses.FullScreen) SetFullScreen(!FFullScreen);
+}
+
+void TForm1::SetPaused(bool APaused) {
+  if (APaused == FPaused) return;
+  FPaused = APaused;
+  FComfortStale = true;
+  // Quiet at once; the engine and its blocks go on from where they were.
+  if (FSoundEngine) FSoundEngine->PauseOutput(APaused);
+}
+
+void TForm1::SetMuted(bool AMuted) {
+  if (AMuted == FMuted) return;
+  FMuted = AMuted;
+  if (FSoundEngine) FSoundEngine->SilenceOutput(AMuted);
+  FSoundNoticeLeft = SoundNoticeSeconds;
+  FComfortStale = true;
+}
+
+void TForm1::SetFullScreen(bool AFullScreen) {
+  if (AFullScreen == FFullScreen) return;
+  FFullScreen = AFullScreen;
+  if (FWindow != nullptr) FWindow->SetFullScreen(AFullScreen);
 }
 
 void TForm1::PollInput() {
@@ -166,6 +221,7 @@ void TForm1::PollInput() {
     FPolled.Focused = false;
     // Keys count as released; locks keep their values until a key is seen up.
     FKeyLeft = FKeyRight = FKeyUp = FKeyDown = FKeyJump = FKeyComp = false;
+    FPad.Release();
     return;
   }
   if (IsKeyDown(*FHost, VK_ESCAPE)) {
@@ -183,12 +239,22 @@ void TForm1::PollInput() {
   FKeyDown = Either(VK_DOWN, VK_S);
   FKeyJump = Either(VK_SPACE, VK_CONTROL);
   FKeyComp = Either(VK_TAB, VK_P);
+  // The pad is one more keyboard: every lock and edge holds for it.
+  const TPadKeys Pad = FPad.Read(FHost->Gamepad());
+  FKeyLeft = FKeyLeft || Pad.Left;
+  FKeyRight = FKeyRight || Pad.Right;
+  FKeyUp = FKeyUp || Pad.Up;
+  FKeyDown = FKeyDown || Pad.Down;
+  FKeyJump = FKeyJump || Pad.Jump;
+  FKeyComp = FKeyComp || Pad.Comp;
 
   if (!FKeyJump) FJumpLock = false;
   if (!FKeyComp) FCompLock = false;
 
-  auto EnterDown = [this] {
-    if (!IsKeyDown(*FHost, VK_RETURN)) return false;
+  // Alt+Enter is the full screen's, not a start.
+  auto EnterDown = [&] {
+    if ((!IsKeyDown(*FHost, VK_RETURN) || !FComfortKeys.EnterIsGames(*FHost)) && !Pad.Enter)
+      return false;
     FPolled.Keys |= pkEnter;
     return true;
   };

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string_view>
 
+#include "app/uComforts.h"
 #include "platform/uApplication.h"
 #include "platform/uHost.h"
 #include "platform/uMainWindow.h"
@@ -85,9 +86,18 @@ class TForm1 : public TKVScreens {
   // The window does its own buffering: nothing may paint its background.
   void WMEraseBkgnd(TMessage& Message) { Message.Result = 1; }
 
-  // One frame. Done is always set to false: call again at once.
+  // One frame. Done is always set to false: call again at once. A paused
+  // frame is no frame of the game: only the window and Escape are served.
   void AppIdle(bool& Done);
   void PollInput();
+
+  // The player's comforts (uComforts): each toggles as its key does.
+  void SetPaused(bool APaused);
+  void SetMuted(bool AMuted);
+  void SetFullScreen(bool AFullScreen);
+  bool Paused() const { return FPaused; }
+  bool Muted() const { return FMuted; }
+  bool FullScreen() const { return FFullScreen; }
 
   void SetCaption(std::string_view ACaption);
 
@@ -114,6 +124,11 @@ class TForm1 : public TKVScreens {
 
  private:
   void PresentFrame();
+  // The comfort keys of this frame, before the game's own.
+  void PollComforts(double AStep);
+  bool GameRunning() const {
+    return FState == gsCorridor || FState == gsRoom || FState == gsPocketComputer;
+  }
 
   THost* FHost;
   TFrameTap* FFrameTap = nullptr;
@@ -122,4 +137,14 @@ class TForm1 : public TKVScreens {
   TMainWindow* FWindow = nullptr;
   std::unique_ptr<TSoundEngine> FSoundEngine;
   bool FIdleAttached = false;
+
+  TComfortKeys FComfortKeys;
+  TPadReader FPad;
+  bool FPaused = false;
+  bool FMuted = false;
+  bool FFullScreen = false;
+  double FSoundNoticeLeft = 0;  // seconds "SOUND OFF" or "SOUND ON" still shows
+  // The frame with the comforts over it, made anew when either changes.
+  std::unique_ptr<TBitmap> FComfortBuffer;
+  bool FComfortStale = true;
 };

@@ -57,6 +57,11 @@ class TTimedWaveOut : public TWaveOut {
     return FDevice.waveOutUnprepareHeader(AWaveOut, AHeader, ASize);
   }
   MMRESULT waveOutClose(HWAVEOUT AWaveOut) override { return FDevice.waveOutClose(AWaveOut); }
+  MMRESULT waveOutPause(HWAVEOUT AWaveOut) override { return FDevice.waveOutPause(AWaveOut); }
+  MMRESULT waveOutRestart(HWAVEOUT AWaveOut) override { return FDevice.waveOutRestart(AWaveOut); }
+  MMRESULT waveOutSetVolume(HWAVEOUT AWaveOut, DWORD AVolume) override {
+    return FDevice.waveOutSetVolume(AWaveOut, AVolume);
+  }
 
   struct TWrite {
     const WAVEHDR* FHeader;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/uGamepad.h"
+
 class TWaveOut;
 
 class THost {
@@ -25,6 +27,10 @@ class THost {
   // The main window has the keyboard focus. The one focus test: the window
   // itself has none.
   virtual bool Focused() = 0;
+
+  // The gamepads the platform knows, as one: each button down on any of
+  // them, the stick of the first. Nothing pressed when there is none.
+  virtual TGamepadState Gamepad() { return {}; }
 
   // Asks the main window to close, as its close button does: its OnClose
   // runs when the event loop next turns, not inside this call, and the

@@ -44,6 +44,14 @@ class TMainWindow {
   virtual int ClientWidth() const = 0;
   virtual int ClientHeight() const = 0;
 
+  // The desktop's own full screen: borderless over the whole screen, the
+  // display's mode untouched; off again, the window where and as large as
+  // it was. The client size follows, with OnResize.
+  virtual void SetFullScreen(bool AFullScreen) = 0;
+  // As it is now, whoever changed it last (a browser has a way out of its
+  // own).
+  virtual bool IsFullScreen() const = 0;
+
   // The client area's own pixel memory, AWidth by AHeight pixels (fewer
   // where the window has fewer), for one picture to be written into before
   // BitBlt shows it. The window keeps it from frame to frame and makes it

@@ -194,4 +194,12 @@ class TWaveOut {
                                                   KvWave::LPWAVEHDR AHeader,
                                                   KvWave::UINT ASize) = 0;
   virtual KvWave::MMRESULT waveOutClose(KvWave::HWAVEOUT AWaveOut) = 0;
+
+  // Playback stops at once where it is, the queue kept as it stands, and
+  // goes on from there with waveOutRestart; blocks written meanwhile wait.
+  virtual KvWave::MMRESULT waveOutPause(KvWave::HWAVEOUT AWaveOut) = 0;
+  virtual KvWave::MMRESULT waveOutRestart(KvWave::HWAVEOUT AWaveOut) = 0;
+  // The device's own gain: the low word for a mono stream, 0 silent and
+  // 0xFFFF the samples as written. The blocks themselves are never touched.
+  virtual KvWave::MMRESULT waveOutSetVolume(KvWave::HWAVEOUT AWaveOut, KvWave::DWORD AVolume) = 0;
 };

@@ -59,6 +59,33 @@ MMRESULT TWaveQueue::waveOutUnprepareHeader(HWAVEOUT AWaveOut, LPWAVEHDR AHeader
   return MMSYSERR_NOERROR;
 }
 
+MMRESULT TWaveQueue::waveOutPause(HWAVEOUT AWaveOut) {
+  TLock Lock(*this);
+  if (!ValidHandle(AWaveOut)) return MMSYSERR_INVALHANDLE;
+  FPaused = true;
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT TWaveQueue::waveOutRestart(HWAVEOUT AWaveOut) {
+  TLock Lock(*this);
+  if (!ValidHandle(AWaveOut)) return MMSYSERR_INVALHANDLE;
+  FPaused = false;
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT TWaveQueue::waveOutSetVolume(HWAVEOUT AWaveOut, DWORD AVolume) {
+  TLock Lock(*this);
+  if (!ValidHandle(AWaveOut)) return MMSYSERR_INVALHANDLE;
+  FVolume = AVolume;
+  return MMSYSERR_NOERROR;
+}
+
+void TWaveQueue::ApplyGain(std::int16_t* ASamples, int ACount, std::int32_t AGain) {
+  if (AGain >= 0xFFFF) return;
+  for (int I = 0; I < ACount; ++I)
+    ASamples[I] = static_cast<std::int16_t>(ASamples[I] * AGain / 0xFFFF);
+}
+
 MMRESULT TWaveQueue::CheckOpen(LPHWAVEOUT AWaveOut, UINT ADeviceId, LPCWAVEFORMATEX AFormat,
                                DWORD AOpenFlags, bool (&AFormatOk)(const WAVEFORMATEX&)) {
   if (AWaveOut == nullptr || AFormat == nullptr) return MMSYSERR_INVALPARAM;
@@ -71,6 +98,7 @@ MMRESULT TWaveQueue::CheckOpen(LPHWAVEOUT AWaveOut, UINT ADeviceId, LPCWAVEFORMA
 
 HWAVEOUT TWaveQueue::Attach(DWORD AOpenFlags, DWORD_PTR ACallback, DWORD_PTR AInstance) {
   FHandle = reinterpret_cast<HWAVEOUT>((++FOpens) * 0x1000);
+  FPaused = false;
   const bool Function = (AOpenFlags & CALLBACK_TYPEMASK) == CALLBACK_FUNCTION;
   FCallback = Function ? reinterpret_cast<LPWAVECALLBACK>(ACallback) : nullptr;
   FInstance = AInstance;
@@ -90,7 +118,7 @@ bool TWaveQueue::ValidHandle(HWAVEOUT AWaveOut) const {
 }
 
 const char* TWaveQueue::Peek(DWORD& ALeft) const {
-  if (FHead == nullptr) {
+  if (FHead == nullptr || FPaused) {
     ALeft = 0;
     return nullptr;
   }

@@ -22,6 +22,11 @@ class TWaveQueue : public TWaveOut {
   KvWave::MMRESULT waveOutReset(KvWave::HWAVEOUT AWaveOut) final;
   KvWave::MMRESULT waveOutUnprepareHeader(KvWave::HWAVEOUT AWaveOut, KvWave::LPWAVEHDR AHeader,
                                           KvWave::UINT ASize) final;
+  // A paused queue gives its pull nothing (the pull plays silence) and
+  // keeps its blocks where they were; the volume is the pull's to apply.
+  KvWave::MMRESULT waveOutPause(KvWave::HWAVEOUT AWaveOut) final;
+  KvWave::MMRESULT waveOutRestart(KvWave::HWAVEOUT AWaveOut) final;
+  KvWave::MMRESULT waveOutSetVolume(KvWave::HWAVEOUT AWaveOut, KvWave::DWORD AVolume) final;
 
  protected:
   // Whom the notifications go to, as it stood when taken.
@@ -72,7 +77,13 @@ class TWaveQueue : public TWaveOut {
   // Blocks waiting or sent and not yet handed back.
   bool Busy() const { return FHead != nullptr || FSent != nullptr; }
 
-  // The unsent bytes of the head block, null when the queue is empty.
+  // The gain to play at, the low word of the volume: 0 to 0xFFFF.
+  std::int32_t Gain() const { return static_cast<std::int32_t>(FVolume & 0xFFFF); }
+  // ACount samples at AGain, in place.
+  static void ApplyGain(std::int16_t* ASamples, int ACount, std::int32_t AGain);
+
+  // The unsent bytes of the head block, null when the queue is empty or
+  // paused.
   const char* Peek(KvWave::DWORD& ALeft) const;
   // ABytes of the head have gone out; once fewer than ASampleBytes are
   // left the block is sent in full and waits for TakePlayed.
@@ -103,4 +114,6 @@ class TWaveQueue : public TWaveOut {
   KvWave::DWORD FHeadOffset = 0;
   KvWave::WAVEHDR* FSent = nullptr;
   KvWave::WAVEHDR* FSentTail = nullptr;
+  bool FPaused = false;
+  KvWave::DWORD FVolume = 0xFFFFFFFF;
 };

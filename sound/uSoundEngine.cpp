@@ -100,6 +100,21 @@ void WaveOutCallback(HWAVEOUT AWaveOut, UINT AMsg, DWORD_PTR AInstance, DWORD_PT
   Engine.FNotifying.fetch_sub(1);
 }
 
+void TSoundEngine::PauseOutput(bool APaused) {
+  const HWAVEOUT Handle = FWaveOut.load();
+  if (Handle == nullptr) return;
+  if (APaused) {
+    FDevice->waveOutPause(Handle);
+  } else {
+    FDevice->waveOutRestart(Handle);
+  }
+}
+
+void TSoundEngine::SilenceOutput(bool ASilent) {
+  const HWAVEOUT Handle = FWaveOut.load();
+  if (Handle != nullptr) FDevice->waveOutSetVolume(Handle, ASilent ? 0x00000000 : 0xFFFFFFFF);
+}
+
 void TSoundEngine::PlayStep() {
   std::lock_guard Guard(FLock);
   FStepEnv = 0.65;

@@ -43,6 +43,14 @@ class TSoundEngine : public TSoundTriggers {
   void SetElevatorHum(bool AActive) override;
   void Speak(TSpeechPhrase APhrase) override;
 
+  // The output stream as the player's comforts use it, nothing of the
+  // synthesis: a pause stops the device where it is, its four blocks and
+  // the voices kept, to go on from there; silenced, the device plays at no
+  // volume while the blocks are made and go round exactly as before. Both
+  // do nothing on a silent engine.
+  void PauseOutput(bool APaused);
+  void SilenceOutput(bool ASilent);
+
   // Writes ACount samples and advances the voices by as many steps. Holds
   // FLock for the whole block, so a block comes from one consistent state.
   // Allocates nothing.

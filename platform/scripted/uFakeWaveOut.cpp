@@ -24,6 +24,7 @@ MMRESULT TFakeWaveOut::waveOutOpen(LPHWAVEOUT AWaveOut, UINT ADeviceId, LPCWAVEF
   if (FOpen) return MMSYSERR_ALLOCATED;
 
   FOpen = true;
+  FPaused = false;
   // A new value per opening, so that a handle kept from an earlier one is refused.
   FHandle = reinterpret_cast<HWAVEOUT>((++FOpens) * 0x1000);
   FFormat = *AFormat;
@@ -135,7 +136,7 @@ void TFakeWaveOut::FailOpen(MMRESULT AResult) {
 
 bool TFakeWaveOut::PlayNext() {
   std::unique_lock Lock(FStateLock);
-  if (!FOpen || FHead == nullptr) return false;
+  if (!FOpen || FPaused || FHead == nullptr) return false;
   WAVEHDR* const Done = FHead;
   FHead = Done->lpNext;
   if (FHead == nullptr) FTail = nullptr;
@@ -144,7 +145,11 @@ bool TFakeWaveOut::PlayNext() {
   ++FPlayedCount;
   if (FRecording) {
     const auto* Samples = reinterpret_cast<const std::int16_t*>(Done->lpData);
-    FPlayed.insert(FPlayed.end(), Samples, Samples + Done->dwBufferLength / 2);
+    const std::int32_t Gain = static_cast<std::int32_t>(FVolume & 0xFFFF);
+    for (DWORD I = 0; I < Done->dwBufferLength / 2; ++I) {
+      FWritten.push_back(Samples[I]);
+      FPlayed.push_back(static_cast<std::int16_t>(Samples[I] * Gain / 0xFFFF));
+    }
   }
   Notify(Lock, WOM_DONE, Done);
   return true;
@@ -180,6 +185,45 @@ std::vector<TFakeCallRecord> TFakeWaveOut::Calls() const {
 std::vector<std::int16_t> TFakeWaveOut::Played() const {
   std::lock_guard Lock(FStateLock);
   return FPlayed;
+}
+
+std::vector<std::int16_t> TFakeWaveOut::Written() const {
+  std::lock_guard Lock(FStateLock);
+  return FWritten;
+}
+
+bool TFakeWaveOut::Paused() const {
+  std::lock_guard Lock(FStateLock);
+  return FPaused;
+}
+
+DWORD TFakeWaveOut::Volume() const {
+  std::lock_guard Lock(FStateLock);
+  return FVolume;
+}
+
+MMRESULT TFakeWaveOut::waveOutPause(HWAVEOUT AWaveOut) {
+  std::lock_guard Lock(FStateLock);
+  Record(fcPause, nullptr);
+  if (!ValidHandle(AWaveOut)) return MMSYSERR_INVALHANDLE;
+  FPaused = true;
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT TFakeWaveOut::waveOutRestart(HWAVEOUT AWaveOut) {
+  std::lock_guard Lock(FStateLock);
+  Record(fcRestart, nullptr);
+  if (!ValidHandle(AWaveOut)) return MMSYSERR_INVALHANDLE;
+  FPaused = false;
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT TFakeWaveOut::waveOutSetVolume(HWAVEOUT AWaveOut, DWORD AVolume) {
+  std::lock_guard Lock(FStateLock);
+  Record(fcSetVolume, nullptr);
+  if (!ValidHandle(AWaveOut)) return MMSYSERR_INVALHANDLE;
+  FVolume = AVolume;
+  return MMSYSERR_NOERROR;
 }
 
 std::uint64_t TFakeWaveOut::PlayedCount() const {

@@ -20,6 +20,9 @@ enum TFakeCall : std::uint8_t {
   fcReset,
   fcUnprepare,
   fcClose,
+  fcPause,
+  fcRestart,
+  fcSetVolume,
   fcNotify,  // a notification the device sent
 };
 
@@ -47,12 +50,17 @@ class TFakeWaveOut : public TWaveOut {
   KvWave::MMRESULT waveOutUnprepareHeader(KvWave::HWAVEOUT AWaveOut, KvWave::LPWAVEHDR AHeader,
                                           KvWave::UINT ASize) override;
   KvWave::MMRESULT waveOutClose(KvWave::HWAVEOUT AWaveOut) override;
+  KvWave::MMRESULT waveOutPause(KvWave::HWAVEOUT AWaveOut) override;
+  KvWave::MMRESULT waveOutRestart(KvWave::HWAVEOUT AWaveOut) override;
+  KvWave::MMRESULT waveOutSetVolume(KvWave::HWAVEOUT AWaveOut, KvWave::DWORD AVolume) override;
 
   // Every later waveOutOpen fails with AResult (MMSYSERR_NOERROR: opens again).
   void FailOpen(KvWave::MMRESULT AResult);
 
-  // The head block has played: it leaves the queue, its samples are kept,
-  // and its WOM_DONE goes out on this thread. False when nothing is queued.
+  // The head block has played: it leaves the queue, its samples are kept
+  // as written and as heard (at the device's volume), and its WOM_DONE goes
+  // out on this thread. False when nothing is queued or the device is
+  // paused.
   bool PlayNext();
 
   // Off: nothing is kept, so a test can count the client's allocations.
@@ -62,9 +70,12 @@ class TFakeWaveOut : public TWaveOut {
   KvWave::WAVEFORMATEX Format() const;  // as last opened
   std::vector<const KvWave::WAVEHDR*> Queue() const;
   std::vector<TFakeCallRecord> Calls() const;
-  std::vector<std::int16_t> Played() const;  // every played block, in order
-  std::uint64_t PlayedCount() const;         // blocks played, kept or not
-  std::vector<std::string> Faults() const;   // misuses of the device seen so far
+  std::vector<std::int16_t> Played() const;   // every played block, in order, as heard
+  std::vector<std::int16_t> Written() const;  // the same blocks as the client wrote them
+  bool Paused() const;
+  KvWave::DWORD Volume() const;
+  std::uint64_t PlayedCount() const;        // blocks played, kept or not
+  std::vector<std::string> Faults() const;  // misuses of the device seen so far
 
   // Keeping a notification in flight: the next waveOutWrite made from
   // inside a notification waits in the device until ReleaseHeld.
@@ -98,6 +109,9 @@ class TFakeWaveOut : public TWaveOut {
   bool FRecording = true;
   std::vector<TFakeCallRecord> FCalls;
   std::vector<std::int16_t> FPlayed;
+  std::vector<std::int16_t> FWritten;
+  bool FPaused = false;
+  KvWave::DWORD FVolume = 0xFFFFFFFF;
   std::vector<std::string> FFaults;
   bool FHoldArmed = false, FHolding = false, FReleased = false;
 };

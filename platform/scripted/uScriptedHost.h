@@ -24,6 +24,7 @@ class TScriptedHost : public THost {
   }
   void Sleep(std::uint32_t AMilliseconds) override { FSleptMs += AMilliseconds; }
   bool Focused() override { return FFocused; }
+  TGamepadState Gamepad() override { return FGamepad; }
   void Close() override { FClosed = true; }
   char DecimalSeparator() override { return FDecimalSeparator; }
   TWaveOut* WaveOut() override { return FWaveOut; }
@@ -35,6 +36,7 @@ class TScriptedHost : public THost {
     if (AKey >= 0 && AKey < KeyCount) FKeys[AKey] = ADown;
   }
   void ReleaseAllKeys() { FKeys.fill(false); }
+  void SetGamepad(const TGamepadState& AState) { FGamepad = AState; }
   void SetFocused(bool AFocused) { FFocused = AFocused; }
   // A locale of the test's choosing; the full stop unless set.
   void SetDecimalSeparator(char ASeparator) { FDecimalSeparator = ASeparator; }
@@ -49,6 +51,7 @@ class TScriptedHost : public THost {
   std::int64_t FCounter = 0;
   std::int64_t FFrequency = 10'000'000;
   std::array<bool, KeyCount> FKeys{};
+  TGamepadState FGamepad;
   bool FFocused = true;
   bool FClosed = false;
   std::uint64_t FSleptMs = 0;

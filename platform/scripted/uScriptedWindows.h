@@ -29,6 +29,11 @@ class TScriptedMainWindow : public TMainWindow {
   }
   int ClientWidth() const override { return FMinimised ? 0 : FWidth; }
   int ClientHeight() const override { return FMinimised ? 0 : FHeight; }
+  void SetFullScreen(bool AFullScreen) override {
+    FFullScreen = AFullScreen;
+    ++FFullScreenCalls;
+  }
+  bool IsFullScreen() const override { return FFullScreen; }
 
   // Lends memory of its own in FLayout; a transfer keeps a copy of it, what
   // reached the screen, in FScreen.
@@ -79,6 +84,8 @@ class TScriptedMainWindow : public TMainWindow {
   TPosition FPosition = poDesigned;
   int FWidth = 0, FHeight = 0;
   bool FMinimised = false;
+  bool FFullScreen = false;
+  int FFullScreenCalls = 0;
   int FTransfers = 0;
   TPixelLayout FLayout = plBgr0;
   std::vector<std::uint8_t> FLent;

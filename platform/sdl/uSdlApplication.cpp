@@ -17,6 +17,7 @@
 TSdlApplication::~TSdlApplication() {
   FHost.SetMainWindow(0);
   FreeForms();
+  FHost.ClosePads();
   if (TTF_WasInit() != 0) TTF_Quit();
   // Shutting down audio that a sound server holds would wait on it for
   // ever: then the end of the process takes SDL down instead.

@@ -26,6 +26,12 @@ constexpr TSdlKey SdlKeys[] = {
     {SDLK_KP_ENTER, VK_RETURN},
     {SDLK_LCTRL, VK_CONTROL, SDL_SCANCODE_LCTRL},
     {SDLK_RCTRL, VK_CONTROL, SDL_SCANCODE_RCTRL},
+    // The window's own keys beside the game's.
+    {SDLK_LALT, VK_MENU, SDL_SCANCODE_LALT},
+    {SDLK_RALT, VK_MENU, SDL_SCANCODE_RALT},
+    {SDLK_PAUSE, VK_PAUSE},
+    {SDLK_F1, VK_F1},
+    {SDLK_F11, VK_F11},
     {SDLK_TAB, VK_TAB},
     {SDLK_ESCAPE, VK_ESCAPE},
     {SDLK_SPACE, VK_SPACE},
@@ -74,6 +80,82 @@ std::int16_t TSdlHost::GetAsyncKeyState(int AKey) {
     Down = KeyDown(State, Count, static_cast<SDL_Keycode>(AKey));
   }
   return Down ? static_cast<std::int16_t>(0x8000) : 0;
+}
+
+TSdlHost::~TSdlHost() { ClosePads(); }
+
+void TSdlHost::ClosePads() {
+  // Once SDL has shut its game controllers down itself, they are gone.
+  const bool Alive = FPadsReady && SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0;
+  for (SDL_GameController*& Pad : FPads) {
+    if (Pad != nullptr && Alive) SDL_GameControllerClose(Pad);
+    Pad = nullptr;
+  }
+  if (Alive) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  FPadsReady = false;
+}
+
+TGamepadState TSdlHost::Gamepad() {
+  TGamepadState State;
+  if (!FPadsTried) {
+    FPadsTried = true;
+    FPadsReady = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  }
+  if (!FPadsReady) return State;
+  SDL_GameControllerUpdate();
+  // Pulled out: let go. Plugged in: taken into a free place.
+  for (SDL_GameController*& Pad : FPads) {
+    if (Pad != nullptr && !SDL_GameControllerGetAttached(Pad)) {
+      SDL_GameControllerClose(Pad);
+      Pad = nullptr;
+    }
+  }
+  const int Count = SDL_NumJoysticks();
+  for (int I = 0; I < Count; ++I) {
+    if (!SDL_IsGameController(I)) continue;
+    const SDL_JoystickID Id = SDL_JoystickGetDeviceInstanceID(I);
+    bool Open = false;
+    SDL_GameController** Free = nullptr;
+    for (SDL_GameController*& Pad : FPads) {
+      if (Pad == nullptr) {
+        if (Free == nullptr) Free = &Pad;
+      } else if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(Pad)) == Id) {
+        Open = true;
+      }
+    }
+    if (!Open && Free != nullptr) *Free = SDL_GameControllerOpen(I);
+  }
+
+  struct TButton {
+    SDL_GameControllerButton Sdl;
+    TPadButton Button;
+  };
+  static constexpr TButton Buttons[] = {
+      {SDL_CONTROLLER_BUTTON_A, pbSouth},
+      {SDL_CONTROLLER_BUTTON_B, pbEast},
+      {SDL_CONTROLLER_BUTTON_X, pbWest},
+      {SDL_CONTROLLER_BUTTON_Y, pbNorth},
+      {SDL_CONTROLLER_BUTTON_BACK, pbBack},
+      {SDL_CONTROLLER_BUTTON_GUIDE, pbGuide},
+      {SDL_CONTROLLER_BUTTON_START, pbStart},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, pbDPadUp},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, pbDPadDown},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, pbDPadLeft},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, pbDPadRight},
+  };
+  bool Stick = false;
+  for (SDL_GameController* Pad : FPads) {
+    if (Pad == nullptr) continue;
+    for (const TButton& B : Buttons) {
+      if (SDL_GameControllerGetButton(Pad, B.Sdl) != 0) State.Set(B.Button, true);
+    }
+    if (!Stick) {
+      Stick = true;
+      State.LeftX = SDL_GameControllerGetAxis(Pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0;
+      State.LeftY = SDL_GameControllerGetAxis(Pad, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0;
+    }
+  }
+  return State;
 }
 
 void TSdlHost::Sleep(std::uint32_t AMilliseconds) { SDL_Delay(AMilliseconds); }

@@ -8,6 +8,8 @@
 #include "platform/sdl/uSdlWaveOut.h"
 #include "platform/uHost.h"
 
+struct _SDL_GameController;
+
 // The virtual-key code of an SDL key code; 0 for a key the game has no
 // code for.
 int VirtualKeyOf(int ASdlKey);
@@ -19,11 +21,23 @@ char LatinDecimalSeparator(std::string_view ARadix);
 
 class TSdlHost : public THost {
  public:
+  static constexpr int MaxPads = 4;
+
+  TSdlHost() = default;
+  ~TSdlHost() override;
+  TSdlHost(const TSdlHost&) = delete;
+  TSdlHost& operator=(const TSdlHost&) = delete;
+
   bool QueryPerformanceCounter(std::int64_t& ACount) override;
   bool QueryPerformanceFrequency(std::int64_t& AFreq) override;
   std::int16_t GetAsyncKeyState(int AKey) override;
   void Sleep(std::uint32_t AMilliseconds) override;
   bool Focused() override;
+  // SDL's game controllers (its own mapping database, and SDL_GAMECONTROLLERCONFIG),
+  // opened as they are plugged in and let go as they are pulled out.
+  TGamepadState Gamepad() override;
+  // Lets the pads go, before SDL itself goes.
+  void ClosePads();
   // Posts a close request to the main window, as its close button does.
   void Close() override;
   // From the user's numeric locale, without making it the program's own:
@@ -40,5 +54,8 @@ class TSdlHost : public THost {
  private:
   std::uint32_t FWindowId = 0;
   bool FCloseRequested = false;
+  bool FPadsTried = false;  // SDL's game controllers started, or refused
+  bool FPadsReady = false;
+  _SDL_GameController* FPads[MaxPads] = {};
   TSdlWaveOut FWaveOut;
 };

@@ -141,6 +141,15 @@ int TSdlMainWindow::ClientHeight() const {
   return H;
 }
 
+void TSdlMainWindow::SetFullScreen(bool AFullScreen) {
+  if (FWindow == nullptr) return;
+  SDL_SetWindowFullscreen(FWindow, AFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool TSdlMainWindow::IsFullScreen() const {
+  return FWindow != nullptr && (SDL_GetWindowFlags(FWindow) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 bool TSdlMainWindow::LockPixels(int AWidth, int AHeight, TWindowPixels& APixels) {
   Unlock();
   if (FWindow == nullptr) return false;

@@ -31,6 +31,10 @@ class TSdlMainWindow : public TMainWindow {
   void SetClientSize(int AWidth, int AHeight) override;
   int ClientWidth() const override;
   int ClientHeight() const override;
+  // SDL's desktop full screen; SDL keeps the window's place and size for
+  // the way back.
+  void SetFullScreen(bool AFullScreen) override;
+  bool IsFullScreen() const override;
   // The window surface itself where it has four bytes a pixel as blue,
   // green, red and unused (as it has on X11); any other is converted into.
   bool LockPixels(int AWidth, int AHeight, TWindowPixels& APixels) override;

@@ -162,6 +162,7 @@ MMRESULT TSdlWaveOut::waveOutOpen(LPHWAVEOUT AWaveOut, UINT ADeviceId, LPCWAVEFO
     Attach(AOpenFlags, ACallback, AInstance);
     Opened = Client();
     FSilence = Have.silence;
+    FSixteenBit = Want.format == AUDIO_S16LSB;
     FBytesOut = 0;
     FAbandoned = false;
   }
@@ -230,7 +231,11 @@ void TSdlWaveOut::Fill(std::uint8_t* AStream, int ALength) {
     // Sent in full, a block plays while SDL works through this request.
     Consume(Count, 1);
   }
-  // The queue ran dry: silence until the next block comes.
+  // The device's volume, on the samples as they go out; the blocks stay
+  // as the client wrote them.
+  if (FSixteenBit)
+    ApplyGain(reinterpret_cast<std::int16_t*>(AStream), static_cast<int>(Done / 2), Gain());
+  // The queue ran dry or is paused: silence until the next block comes.
   std::memset(AStream + Done, FSilence, Wanted - Done);
   FBytesOut += Wanted;
   FPulling = false;

@@ -60,7 +60,8 @@ class TSdlWaveOut : public TWaveQueue {
   mutable std::mutex FQueueLock;  // guards the queue and every field below
   std::uint32_t FDevice = 0;
   std::uint8_t FSilence = 0;
-  bool FPulling = false;  // a pull is running, its notifications too
+  bool FSixteenBit = false;  // the stream's samples, which the volume scales
+  bool FPulling = false;     // a pull is running, its notifications too
   std::condition_variable FPullEnded;
   bool FAbandoned = false;
   std::atomic<std::uint64_t> FBytesOut{0};

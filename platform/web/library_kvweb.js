@@ -48,6 +48,51 @@ mergeInto(LibraryManager.library, {
     if (Canvas.focus) Canvas.focus();
   },
 
+  // The canvas over the whole screen, or back in the page. The browser
+  // asks for it within a moment of a key or a click, and may still say no.
+  kvweb_fullscreen: function (On) {
+    if (typeof document === 'undefined') return;
+    var Canvas = Module['canvas'];
+    var Quiet = function (Promise) { if (Promise && Promise.catch) Promise.catch(function () {}); };
+    if (On) {
+      if (Canvas && !document.fullscreenElement && Canvas.requestFullscreen) {
+        Quiet(Canvas.requestFullscreen({ navigationUI: 'hide' }));
+      }
+    } else if (document.fullscreenElement && document.exitFullscreen) {
+      Quiet(document.exitFullscreen());
+    }
+  },
+
+  kvweb_is_fullscreen: function () {
+    return typeof document !== 'undefined' && document.fullscreenElement ? 1 : 0;
+  },
+
+  // The page's gamepads in their standard mapping, as one: the buttons in
+  // the game's order (south, east, west, north, back, guide, start, up,
+  // down, left, right) as bits, the first pad's left stick into Axes.
+  kvweb_gamepad: function (Axes) {
+    HEAPF64[Axes >> 3] = 0;
+    HEAPF64[(Axes >> 3) + 1] = 0;
+    if (typeof navigator === 'undefined' || !navigator.getGamepads) return 0;
+    var Pads = navigator.getGamepads() || [];
+    var Order = [0, 1, 2, 3, 8, 16, 9, 12, 13, 14, 15];
+    var Bits = 0, Stick = false;
+    for (var I = 0; I < Pads.length; ++I) {
+      var Pad = Pads[I];
+      if (!Pad || !Pad.connected || Pad.mapping !== 'standard') continue;
+      for (var B = 0; B < Order.length; ++B) {
+        var Button = Pad.buttons[Order[B]];
+        if (Button && Button.pressed) Bits |= 1 << B;
+      }
+      if (!Stick && Pad.axes.length >= 2) {
+        HEAPF64[Axes >> 3] = Pad.axes[0];
+        HEAPF64[(Axes >> 3) + 1] = Pad.axes[1];
+        Stick = true;
+      }
+    }
+    return Bits;
+  },
+
   kvweb_set_title: function (Title) {
     if (typeof document !== 'undefined') document.title = UTF8ToString(Title);
   },

@@ -11,6 +11,7 @@
 extern "C" {
 // library_kvweb.js
 int kvweb_page_focused();
+int kvweb_gamepad(double* AAxes);
 // The page's touch controls report to AHost from here on; null: to nobody.
 void kvweb_touch_listen(TWebHost* AHost);
 void kvweb_touch_start(int AShown);
@@ -108,3 +109,12 @@ std::int16_t TWebHost::GetAsyncKeyState(int AKey) {
 void TWebHost::Sleep(std::uint32_t) {}
 
 bool TWebHost::Focused() { return kvweb_page_focused() != 0; }
+
+TGamepadState TWebHost::Gamepad() {
+  double Axes[2] = {0, 0};
+  TGamepadState State;
+  State.Buttons = static_cast<std::uint32_t>(kvweb_gamepad(Axes));
+  State.LeftX = Axes[0];
+  State.LeftY = Axes[1];
+  return State;
+}

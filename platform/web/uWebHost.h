@@ -26,6 +26,8 @@ class TWebHost : public THost {
   // The page has the focus and is visible: a hidden or unfocused tab reads
   // as released keys.
   bool Focused() override;
+  // navigator.getGamepads(), the pads in the standard mapping.
+  TGamepadState Gamepad() override;
   // The main window closes when the application's loop next turns.
   void Close() override { FCloseRequested = true; }
   // The page's Web Audio; the client finds out on opening whether it has any.

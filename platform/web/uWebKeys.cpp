@@ -40,6 +40,9 @@ constexpr TNamedKey NamedKeys[] = {
     {"AltLeft", 0x12},
     {"AltRight", 0x12},
     {"Backspace", 0x08},
+    {"Pause", VK_PAUSE},
+    {"F1", VK_F1},
+    {"F11", VK_F11},
 };
 
 int LetterOrDigit(char AChar) {
@@ -67,8 +70,11 @@ int TWebKeys::VirtualKey(std::string_view AKey, std::string_view ACode) {
 }
 
 bool TWebKeys::GameKey(int AVirtualKey) {
-  constexpr int Keys[] = {VK_LEFT, VK_RIGHT, VK_UP,  VK_DOWN,    VK_A,      VK_D,      VK_W,
-                          VK_S,    VK_SPACE, VK_TAB, VK_CONTROL, VK_RETURN, VK_ESCAPE, VK_P};
+  // The window's own keys too: F1 is no help page and F11 is the game's
+  // full screen, not the browser's.
+  constexpr int Keys[] = {VK_LEFT,   VK_RIGHT, VK_UP,    VK_DOWN, VK_A,       VK_D,
+                          VK_W,      VK_S,     VK_SPACE, VK_TAB,  VK_CONTROL, VK_RETURN,
+                          VK_ESCAPE, VK_P,     VK_PAUSE, VK_F1,   VK_F11,     VK_M};
   return std::find(std::begin(Keys), std::end(Keys), AVirtualKey) != std::end(Keys);
 }
 

@@ -16,6 +16,8 @@ int kvweb_canvas_put(const std::uint8_t* ARgba, int AWidth, int AHeight);
 void kvweb_canvas_show();
 void kvweb_set_title(const char* ATitle);
 void kvweb_set_icon(const std::uint8_t* ARgba, int AWidth, int AHeight);
+void kvweb_fullscreen(int AOn);
+int kvweb_is_fullscreen();
 }
 
 int TWebMainWindow::ClientWidth() const {
@@ -81,6 +83,10 @@ void TWebMainWindow::SetIcon(const TIcon& AIcon) {
   ToRgba(*Best, Best->Width(), Best->Height(), Rgba);
   kvweb_set_icon(Rgba.data(), Best->Width(), Best->Height());
 }
+
+void TWebMainWindow::SetFullScreen(bool AFullScreen) { kvweb_fullscreen(AFullScreen ? 1 : 0); }
+
+bool TWebMainWindow::IsFullScreen() const { return kvweb_is_fullscreen() != 0; }
 
 void TWebMainWindow::CheckSize() {
   const int Width = ClientWidth(), Height = ClientHeight();

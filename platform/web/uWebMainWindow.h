@@ -32,6 +32,10 @@ class TWebMainWindow : public TMainWindow {
   // when the page has no canvas or has hidden it.
   int ClientWidth() const override;
   int ClientHeight() const override;
+  // The page's Fullscreen API on the canvas. The browser may refuse, and
+  // has its own way out (Escape, mostly), which leaves the game running.
+  void SetFullScreen(bool AFullScreen) override;
+  bool IsFullScreen() const override;
 
   // The memory lent is the picture as the page's ImageData takes it: four
   // bytes a pixel, red, green, blue, opaque, at the client size. BitBlt puts

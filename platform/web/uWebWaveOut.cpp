@@ -72,6 +72,8 @@ const float* TWebWaveOut::Pull(int ACount) {
 
   int Done = 0;
   DWORD Left = 0;
+  // The device's volume, on the samples as they go out.
+  const float Scale = static_cast<float>(Gain()) / (32768.0f * 0xFFFF);
   while (Done < Wanted) {
     const char* const From = Peek(Left);
     if (From == nullptr) break;
@@ -80,7 +82,7 @@ const float* TWebWaveOut::Pull(int ACount) {
     for (int I = 0; I < Count; ++I) {
       std::int16_t Sample = 0;
       std::memcpy(&Sample, From + 2 * I, 2);
-      FOut[Done + I] = static_cast<float>(Sample) / 32768.0f;
+      FOut[Done + I] = static_cast<float>(Sample) * Scale;
     }
     Done += Count;
     // A block of an odd length in bytes has its last byte dropped.

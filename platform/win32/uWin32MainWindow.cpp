@@ -280,6 +280,10 @@ LRESULT TWin32MainWindow::Handle(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM AL
     case WM_SIZE:
       if (OnResize) OnResize();
       return 0;
+    case WM_SYSCHAR:
+      // Alt+Enter is the full screen's: no beep for a menu the window has not.
+      if (AWParam == VK_RETURN) return 0;
+      return ::DefWindowProcW(AWnd, AMsg, AWParam, ALParam);
     case WM_CLOSE:
       // The form decides; the window itself goes when it is freed.
       if (OnClose) OnClose();
@@ -287,4 +291,29 @@ LRESULT TWin32MainWindow::Handle(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM AL
     default:
       return ::DefWindowProcW(AWnd, AMsg, AWParam, ALParam);
   }
+}
+
+void TWin32MainWindow::SetFullScreen(bool AFullScreen) {
+  if (FHandle == nullptr || AFullScreen == FFullScreen) return;
+  if (AFullScreen) {
+    MONITORINFO Monitor{};
+    Monitor.cbSize = sizeof Monitor;
+    FWindowedPlace.length = sizeof FWindowedPlace;
+    if (!::GetWindowPlacement(FHandle, &FWindowedPlace) ||
+        !::GetMonitorInfoW(::MonitorFromWindow(FHandle, MONITOR_DEFAULTTONEAREST), &Monitor)) {
+      return;
+    }
+    FWindowedStyle = ::GetWindowLongPtrW(FHandle, GWL_STYLE);
+    ::SetWindowLongPtrW(FHandle, GWL_STYLE,
+                        (FWindowedStyle & ~static_cast<LONG_PTR>(WS_OVERLAPPEDWINDOW)) | WS_POPUP);
+    const RECT& Area = Monitor.rcMonitor;
+    ::SetWindowPos(FHandle, HWND_TOP, Area.left, Area.top, Area.right - Area.left,
+                   Area.bottom - Area.top, SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+  } else {
+    ::SetWindowLongPtrW(FHandle, GWL_STYLE, FWindowedStyle);
+    ::SetWindowPlacement(FHandle, &FWindowedPlace);
+    ::SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+  }
+  FFullScreen = AFullScreen;
 }

@@ -35,6 +35,10 @@ class TWin32MainWindow : public TMainWindow {
   void SetClientSize(int AWidth, int AHeight) override;
   int ClientWidth() const override;
   int ClientHeight() const override;
+  // A borderless popup over the whole of the window's monitor; off again,
+  // the frame back and the window where and as large as it was.
+  void SetFullScreen(bool AFullScreen) override;
+  bool IsFullScreen() const override { return FFullScreen; }
   // The memory lent is a screen buffer of that size (a 32-bit DIB section,
   // made again only when the size changes); one BitBlt puts it on the window.
   bool LockPixels(int AWidth, int AHeight, TWindowPixels& APixels) override;
@@ -54,6 +58,9 @@ class TWin32MainWindow : public TMainWindow {
   // the screen down to another shape before it is shown.
   int FAskedWidth = 1024;
   int FAskedHeight = 768;
+  bool FFullScreen = false;
+  LONG_PTR FWindowedStyle = 0;  // the frame's style, for the way back
+  WINDOWPLACEMENT FWindowedPlace{};
   HBRUSH FBrush = nullptr;  // the window's colour, for erasing
   HICON FBigIcon = nullptr;
   HICON FSmallIcon = nullptr;

@@ -149,3 +149,15 @@ void CALLBACK TWin32WaveOut::Notify(HWAVEOUT AWaveOut, UINT AMsg, DWORD_PTR AIns
   Stream->Callback(reinterpret_cast<KvWave::HWAVEOUT>(AWaveOut), AMsg, Stream->Instance, AParam1,
                    AParam2);
 }
+
+KvWave::MMRESULT TWin32WaveOut::waveOutPause(KvWave::HWAVEOUT AWaveOut) {
+  return ::waveOutPause(Native(AWaveOut));
+}
+
+KvWave::MMRESULT TWin32WaveOut::waveOutRestart(KvWave::HWAVEOUT AWaveOut) {
+  return ::waveOutRestart(Native(AWaveOut));
+}
+
+KvWave::MMRESULT TWin32WaveOut::waveOutSetVolume(KvWave::HWAVEOUT AWaveOut, KvWave::DWORD AVolume) {
+  return ::waveOutSetVolume(Native(AWaveOut), AVolume);
+}

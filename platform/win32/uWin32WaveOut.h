@@ -43,6 +43,10 @@ class TWin32WaveOut : public TWaveOut {
   KvWave::MMRESULT waveOutUnprepareHeader(KvWave::HWAVEOUT AWaveOut, KvWave::LPWAVEHDR AHeader,
                                           KvWave::UINT ASize) override;
   KvWave::MMRESULT waveOutClose(KvWave::HWAVEOUT AWaveOut) override;
+  KvWave::MMRESULT waveOutPause(KvWave::HWAVEOUT AWaveOut) override;
+  KvWave::MMRESULT waveOutRestart(KvWave::HWAVEOUT AWaveOut) override;
+  // winmm's volume of the stream's device.
+  KvWave::MMRESULT waveOutSetVolume(KvWave::HWAVEOUT AWaveOut, KvWave::DWORD AVolume) override;
 
  private:
   // What winmm's notification of one open stream is handed on to. winmm

@@ -163,6 +163,15 @@ class TWatchedWaveOut : public TWaveOut {
     if (Result == MMSYSERR_NOERROR) FClosed = true;
     return Result;
   }
+  KvWave::MMRESULT waveOutPause(KvWave::HWAVEOUT AWaveOut) override {
+    return FInner.waveOutPause(AWaveOut);
+  }
+  KvWave::MMRESULT waveOutRestart(KvWave::HWAVEOUT AWaveOut) override {
+    return FInner.waveOutRestart(AWaveOut);
+  }
+  KvWave::MMRESULT waveOutSetVolume(KvWave::HWAVEOUT AWaveOut, KvWave::DWORD AVolume) override {
+    return FInner.waveOutSetVolume(AWaveOut, AVolume);
+  }
 
   bool WaitForDone(int ACount) {
     std::unique_lock Lock(FMutex);

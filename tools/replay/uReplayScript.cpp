@@ -16,10 +16,26 @@ struct TKeyName {
   int Key;
 };
 constexpr TKeyName KeyNames[] = {
-    {"LEFT", VK_LEFT},    {"RIGHT", VK_RIGHT},  {"UP", VK_UP},   {"DOWN", VK_DOWN},
-    {"A", VK_A},          {"D", VK_D},          {"W", VK_W},     {"S", VK_S},
-    {"SPACE", VK_SPACE},  {"CTRL", VK_CONTROL}, {"TAB", VK_TAB}, {"P", VK_P},
-    {"ENTER", VK_RETURN}, {"ESC", VK_ESCAPE},
+    {"LEFT", VK_LEFT},
+    {"RIGHT", VK_RIGHT},
+    {"UP", VK_UP},
+    {"DOWN", VK_DOWN},
+    {"A", VK_A},
+    {"D", VK_D},
+    {"W", VK_W},
+    {"S", VK_S},
+    {"SPACE", VK_SPACE},
+    {"CTRL", VK_CONTROL},
+    {"TAB", VK_TAB},
+    {"P", VK_P},
+    {"ENTER", VK_RETURN},
+    {"ESC", VK_ESCAPE},
+    // The window's own keys beside the game's.
+    {"PAUSE", VK_PAUSE},
+    {"F1", VK_F1},
+    {"F11", VK_F11},
+    {"ALT", VK_MENU},
+    {"M", VK_M},
 };
 
 // The first tick count the 64-bit counter cannot hold.

@@ -3,7 +3,8 @@
 //   N DT KEYS                  N frames; before each the counter advances by
 //                              round(DT x 10^7) ticks; KEYS held during them:
 //                              "-" or names joined by "+" from LEFT RIGHT UP
-//                              DOWN A D W S SPACE CTRL TAB P ENTER ESC
+//                              DOWN A D W S SPACE CTRL TAB P ENTER ESC,
+//                              and the window's PAUSE F1 F11 ALT M
 //   focus on | focus off       the main window has or lacks the focus
 // and, in a recording of a game played (see uRecording):
 //   recording V                the format's version, the first line
