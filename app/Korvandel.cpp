@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   Form1->SetCaption(std::string(GameTitle) + " (v" + GameVersion + ")");
+  if (Options.FFullScreen) Form1->StartFullScreen();
   if (!Options.FRecord.empty()) {
     RecordingHost.emplace(Form1->Host());
     Form1->UseHost(*RecordingHost);

@@ -191,7 +191,12 @@ void TForm1::PollComforts(double AStep) {
   const TComfortPresses Presses = FComfortKeys.Poll(*FHost, GameRunning());
   if (Presses.Pause) SetPaused(!FPaused);
   if (Presses.Mute) SetMuted(!FMuted);
-  if (Presses.FullScreen) SetFullScreen(!FFullScreen);
+  if (FFullScreenAtStart) {
+    // Asked for on the command line: the window is on the screen by now.
+    FFullScreenAtStart = false;
+    SetFullScreen(true);
+  }
+  if (Presses.FullScreen) SetFullScreen(!FullScreen());
 }
 
 void TForm1::SetPaused(bool APaused) {
@@ -211,9 +216,14 @@ void TForm1::SetMuted(bool AMuted) {
 }
 
 void TForm1::SetFullScreen(bool AFullScreen) {
-  if (AFullScreen == FFullScreen) return;
+  if (AFullScreen == FullScreen()) return;
   FFullScreen = AFullScreen;
   if (FWindow != nullptr) FWindow->SetFullScreen(AFullScreen);
+}
+
+bool TForm1::FullScreen() const {
+  // The window's own word where there is one: a browser has its own way out.
+  return FWindow != nullptr ? FWindow->IsFullScreen() : FFullScreen;
 }
 
 void TForm1::PollInput() {

@@ -97,7 +97,9 @@ class TForm1 : public TKVScreens {
   void SetFullScreen(bool AFullScreen);
   bool Paused() const { return FPaused; }
   bool Muted() const { return FMuted; }
-  bool FullScreen() const { return FFullScreen; }
+  bool FullScreen() const;
+  // Full screen from the first frame on, once the window is shown.
+  void StartFullScreen() { FFullScreenAtStart = true; }
 
   void SetCaption(std::string_view ACaption);
 
@@ -143,6 +145,7 @@ class TForm1 : public TKVScreens {
   bool FPaused = false;
   bool FMuted = false;
   bool FFullScreen = false;
+  bool FFullScreenAtStart = false;
   double FSoundNoticeLeft = 0;  // seconds "SOUND OFF" or "SOUND ON" still shows
   // The frame with the comforts over it, made anew when either changes.
   std::unique_ptr<TBitmap> FComfortBuffer;

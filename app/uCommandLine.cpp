@@ -25,6 +25,8 @@ constexpr TProgramOption KnownOptions[] = {
      [](TStartOptions& AOptions, std::string_view AValue) { AOptions.FPlay = AValue; }},
     {"--exit", "", "with --play: end the program when the recording ends", oeSet,
      [](TStartOptions& AOptions, std::string_view) { AOptions.FExitAfterPlay = true; }},
+    {"--fullscreen", "", "start in full screen (F11 or Alt+Enter toggles it)", oeSet,
+     [](TStartOptions& AOptions, std::string_view) { AOptions.FFullScreen = true; }},
 };
 
 std::string Usage(std::string_view ATitle) {

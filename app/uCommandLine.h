@@ -13,6 +13,7 @@ struct TStartOptions {
   std::string FRecord;  // write the game played into this file
   std::string FPlay;    // play this recording back
   bool FExitAfterPlay = false;
+  bool FFullScreen = false;  // --fullscreen
 };
 
 // The outcome of reading the command line: run the game with FOptions, or

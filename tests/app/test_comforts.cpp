@@ -272,6 +272,25 @@ TEST(FullScreen, TheWindowIsToldOncePerPress) {
   EXPECT_FALSE(Window.FFullScreen);
   EXPECT_EQ(Window.FFullScreenCalls, 2);
   EXPECT_EQ(Form->FState, gsAttract);
+  // Changed by the window itself (a browser's Escape): F11 goes from there.
+  Window.FFullScreen = true;
+  Frame({});
+  Frame({VK_F11});
+  EXPECT_FALSE(Window.FFullScreen);
+}
+
+TEST(FullScreen, FromTheStartOnceTheWindowIsShown) {
+  TScriptedApplication App;
+  TForm1* Form = App.CreateForm<TForm1>();
+  ASSERT_NE(Form, nullptr);
+  auto& Window = static_cast<TScriptedMainWindow&>(*Form->Window());
+  Form->StartFullScreen();
+  EXPECT_FALSE(Window.FFullScreen);
+  bool Done = false;
+  Form->AppIdle(Done);
+  EXPECT_TRUE(Window.FFullScreen);
+  Form->AppIdle(Done);
+  EXPECT_EQ(Window.FFullScreenCalls, 1);
 }
 
 // The main form on a scripted window of the frame's own size.

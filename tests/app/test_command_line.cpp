@@ -28,6 +28,16 @@ TEST(CommandLine, WithoutArgumentsTheGameRuns) {
   EXPECT_EQ(C.FError, "");
 }
 
+TEST(CommandLine, FullScreenRunsTheGameInFullScreen) {
+  EXPECT_FALSE(Read({}).FOptions.FFullScreen);
+  for (auto Args : {std::vector<const char*>{"--fullscreen"}, {"--fullscreen", "--fullscreen"}}) {
+    const TCommandLine C = Read(Args);
+    EXPECT_TRUE(C.FRun);
+    EXPECT_EQ(C.FError, "");
+    EXPECT_TRUE(C.FOptions.FFullScreen);
+  }
+}
+
 TEST(CommandLine, VersionIsOneLineWithTitleAndVersion) {
   for (auto Args : {std::vector<const char*>{"--version"}, {"--version", "--help"}}) {
     const TCommandLine C = Read(Args);
@@ -45,7 +55,7 @@ TEST(CommandLine, HelpSaysWhatItIsAndListsEveryOption) {
   EXPECT_EQ(C.FError, "");
   EXPECT_EQ(C.FOutput.rfind("usage: korvandel", 0), 0u) << C.FOutput;
   EXPECT_NE(C.FOutput.find("KORVANDEL, a single-player action-puzzle game"), std::string::npos);
-  for (const char* Option : {"\n  --help ", "\n  --version "})
+  for (const char* Option : {"\n  --help ", "\n  --version ", "\n  --fullscreen "})
     EXPECT_NE(C.FOutput.find(Option), std::string::npos) << Option << " in " << C.FOutput;
 }
 
