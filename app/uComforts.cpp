@@ -81,7 +81,7 @@ void DrawComforts(TBitmap& ATo, const TBitmap& AFrame, bool APaused, std::string
   TCanvas& Canvas = ATo.Canvas();
   if (APaused) {
     DrawVectorTextBoldCentered(Canvas, "PAUSED", 0x00A55F0F, 330, 30, 0x00FFF06E);
-    DrawVectorTextCentered(Canvas, "PAUSE OR F1 - GO ON", 0x00FFFFFF, 400, 13);
+    DrawVectorTextCentered(Canvas, "PAUSE OR F1 - GO ON", 0x00FFFFFF, 420, 13);
   }
   if (!ANotice.empty()) {
     constexpr double Size = 10;
