@@ -34,13 +34,14 @@ TEST_F(SdlHost, TheCounterRunsForwardAtItsFrequency) {
 
 TEST_F(SdlHost, EveryPolledKeyHasAScancodeAndReadsUpWhenNothingIsPressed) {
   ASSERT_TRUE(Ready) << SDL_GetError();
-  const SDL_Keycode Keys[] = {SDLK_TAB, SDLK_RETURN, SDLK_ESCAPE, SDLK_SPACE, SDLK_LEFT,
-                              SDLK_UP,  SDLK_RIGHT,  SDLK_DOWN,   SDLK_a,     SDLK_d,
-                              SDLK_p,   SDLK_s,      SDLK_w};
+  const SDL_Keycode Keys[] = {SDLK_TAB,   SDLK_RETURN, SDLK_ESCAPE, SDLK_SPACE, SDLK_LEFT, SDLK_UP,
+                              SDLK_RIGHT, SDLK_DOWN,   SDLK_a,      SDLK_d,     SDLK_p,    SDLK_s,
+                              SDLK_w,     SDLK_PAUSE,  SDLK_F1,     SDLK_F11,   SDLK_LALT, SDLK_m};
   for (const SDL_Keycode Key : Keys)
     EXPECT_NE(SDL_GetScancodeFromKey(Key), SDL_SCANCODE_UNKNOWN) << SDL_GetKeyName(Key);
-  for (const int Vk : {VK_TAB, VK_RETURN, VK_CONTROL, VK_ESCAPE, VK_SPACE, VK_LEFT, VK_UP, VK_RIGHT,
-                       VK_DOWN, VK_A, VK_D, VK_P, VK_S, VK_W})
+  for (const int Vk :
+       {VK_TAB, VK_RETURN, VK_CONTROL, VK_ESCAPE, VK_SPACE, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_A,
+        VK_D, VK_P, VK_S, VK_W, VK_PAUSE, VK_F1, VK_F11, VK_MENU, VK_M})
     EXPECT_EQ(Host.GetAsyncKeyState(Vk), 0) << Vk;
 }
 
@@ -63,7 +64,13 @@ TEST(SdlKeys, AKeyThatWentDownIsTheVirtualKeyOfItsMeaning) {
       {SDLK_z, 'Z'},
       {SDLK_0, '0'},
       {SDLK_9, '9'},
-      {SDLK_F1, 0},
+      {SDLK_LALT, VK_MENU},
+      {SDLK_RALT, VK_MENU},
+      {SDLK_PAUSE, VK_PAUSE},
+      {SDLK_F1, VK_F1},
+      {SDLK_F11, VK_F11},
+      {SDLK_m, VK_M},
+      {SDLK_F2, 0},
       {SDLK_LSHIFT, 0},
       {SDLK_KP_0, 0},
   };

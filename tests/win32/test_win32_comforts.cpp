@@ -99,8 +99,7 @@ void Pump() {
 }
 
 TEST(Win32FullScreen, TheWindowCoversItsMonitorAndComesBackWhereItWas) {
-  TWin32Host Host;
-  TWin32MainWindow Window(Host);
+  TWin32MainWindow Window;
   ASSERT_NE(Window.Handle(), nullptr);
   Window.SetClientSize(1024, 768);
   Window.SetPosition(poScreenCenter);
