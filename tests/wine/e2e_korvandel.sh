@@ -12,7 +12,7 @@
 #   2. a game with no sound device: the splash closing on its own, the
 #      title, a start, a room, wide, tall and doubled windows, Escape;
 #   3. a game whose sound goes to a WAV file through an ALSA configuration
-#      of this test's own: the greeting of the new game in it.
+#      of this test's own: the whole greeting of the new game in it.
 #
 # The test's X server has no window manager, and Wine is told so
 # (kvwine-session): it then draws the windows' frames inside their X

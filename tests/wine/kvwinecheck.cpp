@@ -6,7 +6,7 @@
 //   kvwinecheck differ A.xwd B.xwd      the two differ in over 5 % of their pixels
 //   kvwinecheck bars SHOT.xwd L T R B   black outside L,T..R,B; the frame inside
 //   kvwinecheck double SHOT.xwd         every 2 by 2 block is one colour
-//   kvwinecheck speech OUT.wav          the greeting of a new game was played
+//   kvwinecheck speech OUT.wav          the whole greeting of a new game was played
 // Exit status 0 when it holds, 1 with one line saying why not, 2 for bad
 // arguments or a file that cannot be read.
 #include <algorithm>
@@ -270,8 +270,14 @@ int CheckDouble(const TBitmap& AShot) {
   return 0;
 }
 
-// The greeting of a new game, as the synthesizer makes it from silence,
-// sample for sample somewhere in what was played.
+// The greeting of a new game, as the synthesizer makes it from silence, the
+// whole phrase to its last sound, every sample in its order in what was
+// played. The test's sound file takes the sound faster than it plays, so
+// Wine's ALSA driver, which finds ALSA's buffer empty whenever it looks,
+// writes a period of silence ahead of what it holds when that is less than
+// a period: such silence between the game's samples (20 ms a time, about
+// one first launch in five in a fresh prefix) is told, not a fault; any
+// other difference is, and so is a phrase cut short.
 int CheckSpeech(const TWaveCapture& ACapture) {
   if (ACapture.FormatTag != 1 || ACapture.Channels != 1 || ACapture.SamplesPerSec != 22050 ||
       ACapture.BitsPerSample != 16) {
@@ -281,17 +287,52 @@ int CheckSpeech(const TWaveCapture& ACapture) {
   }
   TSoundEngine Engine;
   Engine.Speak(spIntruder);
-  std::vector<std::int16_t> Speech(SampleRate / 2);
+  std::vector<std::int16_t> Speech(3 * SampleRate);
   Engine.FillBuffer(Speech.data(), static_cast<int>(Speech.size()));
-  const auto Found =
-      std::search(ACapture.Samples.begin(), ACapture.Samples.end(), Speech.begin(), Speech.end());
-  if (Found == ACapture.Samples.end()) {
-    std::printf("the greeting is not in the %zu samples played\n", ACapture.Samples.size());
+  const auto Last =
+      std::find_if(Speech.rbegin(), Speech.rend(), [](std::int16_t S) { return S != 0; });
+  Speech.erase(Last.base(), Speech.end());
+  const std::vector<std::int16_t>& Played = ACapture.Samples;
+  auto Seconds = [](std::size_t ASamples) { return static_cast<double>(ASamples) / SampleRate; };
+
+  // Where its start is, then each of its samples in turn, over silence
+  // put in between.
+  constexpr std::ptrdiff_t Opening = 256;
+  const auto Start =
+      std::search(Played.begin(), Played.end(), Speech.begin(), Speech.begin() + Opening);
+  if (Start == Played.end()) {
+    std::printf("the greeting is not in the %.3f s played\n", Seconds(Played.size()));
     return 1;
   }
-  std::printf("the greeting at %.3f s of the %.3f s played\n",
-              static_cast<double>(Found - ACapture.Samples.begin()) / SampleRate,
-              static_cast<double>(ACapture.Samples.size()) / SampleRate);
+  std::size_t At = static_cast<std::size_t>(Start - Played.begin()), Said = 0, Gaps = 0,
+              Silence = 0;
+  while (Said < Speech.size() && At < Played.size()) {
+    if (Played[At] == Speech[Said]) {
+      ++At, ++Said;
+    } else if (Played[At] == 0) {
+      ++Gaps;
+      while (At < Played.size() && Played[At] == 0) ++At, ++Silence;
+      // Silence is silence: the phrase's own goes with it.
+      while (Said < Speech.size() && Speech[Said] == 0) ++Said;
+    } else {
+      break;
+    }
+  }
+  constexpr std::size_t MostSilence = SampleRate / 2;
+  if (Said < Speech.size() || Silence > MostSilence) {
+    std::printf(
+        "the greeting (%.3f s) from %.3f s of the %.3f s played, as synthesized for "
+        "%.3f s only%s (%.3f s of silence in %zu gaps before)\n",
+        Seconds(Speech.size()), Seconds(static_cast<std::size_t>(Start - Played.begin())),
+        Seconds(Played.size()), Seconds(Said),
+        At == Played.size() ? ", to the end of what was played" : "", Seconds(Silence), Gaps);
+    return 1;
+  }
+  std::printf("the whole greeting (%.3f s) at %.3f s of the %.3f s played", Seconds(Speech.size()),
+              Seconds(static_cast<std::size_t>(Start - Played.begin())), Seconds(Played.size()));
+  if (Gaps > 0)
+    std::printf(", with %.3f s of silence in %zu gaps that Wine put in", Seconds(Silence), Gaps);
+  std::printf("\n");
   return 0;
 }
 
