@@ -72,6 +72,9 @@ TEST(BadMachine, WithNoSoundTheGameGoesOnSilentAfterOneLine) {
     const char* Name;
     bool FrozenServer;  // a sound server that accepts and never answers
     std::map<std::string, std::string> Env;
+    // Started with standard error closed: the line goes nowhere (the
+    // display's connection took its place, and the game hung on the line).
+    bool ErrorClosed = false;
   };
   std::vector<TCase> Cases = {
       // SDL's own choice of driver on a machine with no sound card and no
@@ -79,6 +82,7 @@ TEST(BadMachine, WithNoSoundTheGameGoesOnSilentAfterOneLine) {
       {"no-sound-card", false, {{"SDL_AUDIODRIVER", ""}}},
       {"no-such-driver", false, {{"SDL_AUDIODRIVER", "no_such_driver"}}},
       {"frozen-server", true, {}},
+      {"stderr-closed", false, {{"SDL_AUDIODRIVER", "no_such_driver"}}, true},
   };
   for (TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -99,7 +103,7 @@ TEST(BadMachine, WithNoSoundTheGameGoesOnSilentAfterOneLine) {
       C.Env["PULSE_CLIENTCONFIG"] = Dir + "/client.conf";
       C.Env["PIPEWIRE_REMOTE"] = Dir + "/no-server";
     }
-    TSession S(Program, Dir, 1600, 1000, C.Env);
+    TSession S(Program, Dir, 1600, 1000, C.Env, false, C.ErrorClosed);
     ASSERT_TRUE(S.Ready());
     const std::string Main = StartAGame(S);
     ASSERT_FALSE(Main.empty()) << S.Errors();
@@ -111,6 +115,10 @@ TEST(BadMachine, WithNoSoundTheGameGoesOnSilentAfterOneLine) {
     ASSERT_TRUE(After);
     EXPECT_LT(*After, *Before) << "the clock stood still";
     EXPECT_EQ(S.EndWithEscape(Main), std::optional<int>(0));
+    if (C.ErrorClosed) {
+      EXPECT_EQ(S.Errors(), "") << "written to standard output";
+      continue;
+    }
     const auto Errors = ErrorLines(S);
     ASSERT_EQ(Errors.size(), 1u) << S.Errors();
     EXPECT_EQ(Errors[0].rfind("No sound: ", 0), 0u) << Errors[0];
@@ -444,25 +452,6 @@ TEST(BadMachine, ALostDisplayEndsTheProgramAtOnceWithOneLineAndStatusOne) {
     ASSERT_EQ(Errors.size(), 1u) << S.Errors();
     EXPECT_NE(Errors[0].find("display"), std::string::npos) << Errors[0];
   }
-}
-
-TEST(BadMachine, WithStandardErrorClosedTheGamePlaysAndEndsOnEscape) {
-  // A machine with no sound, so that the program has its line to say: with
-  // standard error closed the line goes nowhere, and nothing else does.
-  const std::string Dir = Folder("stderr-closed");
-  TSession S(Program, Dir, 1600, 1000, {{"SDL_AUDIODRIVER", "no_such_driver"}}, false, true);
-  ASSERT_TRUE(S.Ready());
-  const std::string Main = StartAGame(S);
-  ASSERT_FALSE(Main.empty()) << S.Errors();
-  std::this_thread::sleep_for(300ms);
-  const auto Before = ClockNow(S, Main, "1-playing");
-  ASSERT_TRUE(Before) << "no game on screen";
-  std::this_thread::sleep_for(1s);
-  const auto After = ClockNow(S, Main, "2-later", *Before);
-  ASSERT_TRUE(After);
-  EXPECT_LT(*After, *Before) << "the clock stood still";
-  EXPECT_EQ(S.EndWithEscape(Main), std::optional<int>(0));
-  EXPECT_EQ(S.Errors(), "") << "written to standard output";
 }
 
 TEST(BadMachine, SigtermAndSigintEndTheProgramAtAnyMomentAStuckStartIncluded) {

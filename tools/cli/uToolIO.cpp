@@ -48,6 +48,12 @@ bool FlushStandardOutput() {
   return std::cout.good() && std::fflush(stdout) == 0 && !std::ferror(stdout);
 }
 
+int ExitStatus(std::string_view ATool, bool AOk) {
+  if (FlushStandardOutput()) return AOk ? 0 : 1;
+  std::cerr << ATool << ": cannot write standard output\n";
+  return 1;
+}
+
 int ReadOneWord(int AArgc, char** AArgv, std::string_view ATool, std::string_view AUsage,
                 std::string& AWord) {
   auto Refuse = [&](const std::string& AWhy) {
@@ -59,9 +65,7 @@ int ReadOneWord(int AArgc, char** AArgv, std::string_view ATool, std::string_vie
     const std::string_view Arg = AArgv[I];
     if (Arg == "--help" || Arg == "-h") {
       std::cout << AUsage;
-      if (FlushStandardOutput()) return 0;
-      std::cerr << ATool << ": cannot write standard output\n";
-      return 1;
+      return ExitStatus(ATool, true);
     }
     if (Arg.empty()) return Refuse("an empty argument");
     if (Arg[0] == '-') return Refuse("unknown option " + QuotedWord(Arg));

@@ -27,6 +27,11 @@ bool WouldOverwrite(const std::string& AOutput, const std::string& AInput);
 // stdio or iostreams) did not arrive.
 bool FlushStandardOutput();
 
+// A run's exit status once its output is flushed: 1, with one line naming
+// ATool, when standard output did not take all of it; otherwise 0, or 1
+// when the run failed (AOk false, its failure already told).
+int ExitStatus(std::string_view ATool, bool AOk);
+
 // The arguments of a tool that takes --help and at most one word (a
 // folder, a prefix): -1 to go on, with AWord set when one was given; else
 // the exit status, once AUsage (for --help) or a one-line refusal (an

@@ -199,9 +199,5 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(std::filesystem::path(Folder) / "icons", Ignored);
   // The first picture that cannot be written ends the run.
   const bool Ok = Splash(Folder) && Icons(Folder);
-  if (!FlushStandardOutput()) {
-    std::fputs("kvart: cannot write standard output\n", stderr);
-    return 1;
-  }
-  return Ok ? 0 : 1;
+  return ExitStatus("kvart", Ok);
 }

@@ -213,5 +213,5 @@ int main(int argc, char** argv) {
   Conics();
   Lines();
   Figures();
-  return FlushStandardOutput() ? 0 : Fail("cannot write standard output");
+  return ExitStatus("kvdigest", true);
 }

@@ -286,9 +286,5 @@ int main(int AArgc, char** AArgv) {
   // The first sheet that cannot be written ends the run.
   const bool Ok = FontSheet() && AgentSheet() && RobotSheet() && FurnitureSheet() &&
                   PrimitiveSheet() && CloseUpSheet();
-  if (!FlushStandardOutput()) {
-    std::fputs("kvsheets: cannot write standard output\n", stderr);
-    return 1;
-  }
-  return Ok ? 0 : 1;
+  return ExitStatus("kvsheets", Ok);
 }
