@@ -100,8 +100,10 @@ void TForm1::UseHost(THost& AHost) {
 }
 
 void TForm1::ReturnToTitle() {
-  FState = gsAttract;
   FSound->SetElevatorHum(false);
+  ForgetRun();
+  FState = gsAttract;
+  BuildFacility(FRooms, FPieces);
 }
 
 void TForm1::FormDestroy() {

@@ -110,8 +110,8 @@ class TForm1 : public TKVScreens {
   THost& Host() { return *FHost; }
   // ATap hears of every frame from now on (nullptr: none).
   void SetFrameTap(TFrameTap* ATap) { FFrameTap = ATap; }
-  // The title screen again, as after the window opened: no game, the lift's
-  // hum off.
+  // The title screen again, as after the window opened: no game, nothing
+  // of the last, the lift's hum off.
   void ReturnToTitle();
 
   TSoundEngine* SoundEngine() { return FSoundEngine.get(); }

@@ -44,6 +44,15 @@ void TKVSession::UpdateGame(double ADeltaTime) {
   }
 }
 
+void TKVSession::ForgetRun() {
+  TKVSession Fresh;
+  Fresh.FGameTime = FGameTime;
+  Fresh.FSound = FSound;
+  Fresh.FSoundSink = FSoundSink;
+  Fresh.FSoundTap = FSoundTap;
+  *this = Fresh;
+}
+
 void TKVSession::SetSoundSink(TSoundTriggers* ASink) {
   FSoundSink = ASink ? ASink : &SilentSound;
   // A tap reads the sink from its field; only without one does FSound change.

@@ -33,6 +33,10 @@ class TKVSession {
   void KillAgent();
   void ShowBanner(std::string_view AText, double ADuration);
 
+  // Every field as a new window has it, but the animation clock, which
+  // never goes back, and where the triggers go.
+  void ForgetRun();
+
   std::int32_t CountFoundPieces() const;
   bool AllPiecesAligned() const;
 

@@ -10,12 +10,31 @@ mergeInto(LibraryManager.library, {
   // in one line, which offers another game: Enter, or a click or tap
   // anywhere but on another of the page's links and buttons, starts the
   // program again in place, with no splash screen.
+  // A game recorded (?record) is offered in that line as a download.
   $KvEnded: { OnKey: null, OnClick: null },
-  kvweb_game_ended__deps: ['$KvEnded'],
+  kvweb_game_ended__deps: ['$KvEnded', '$FS'],
   kvweb_game_ended: function () {
     if (Module['canvas']) Module['canvas'].hidden = true;
     var Line = document.getElementById('ended');
     if (Line) Line.hidden = false;
+    var Name = Module['kvRecording'];
+    if (Name && Line) {
+      Module['kvRecording'] = null;  // a game played again is not recorded
+      var Bytes = null;
+      try {
+        Bytes = FS.readFile('/' + Name);
+      } catch (e) {
+      }
+      if (Bytes) {
+        var Link = document.createElement('a');
+        Link.id = 'recording';
+        Link.download = Name;
+        Link.href = URL.createObjectURL(new Blob([Bytes], { type: 'text/plain' }));
+        Link.textContent = 'Download the recording (' + Name + ').';
+        Line.appendChild(document.createTextNode(' '));
+        Line.appendChild(Link);
+      }
+    }
     document.title = document.title + ' (ended)';
     var Again = function () {
       removeEventListener('keydown', KvEnded.OnKey, true);

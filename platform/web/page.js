@@ -36,6 +36,37 @@ function KvPageSays(Text) {
                'or any static web server over its folder.');
     return;
   }
+  // ?record: the game played is written down, and offered for download
+  // when it ends. ?play=URL: a recording from this site played back.
+  var Query = new URLSearchParams(location.search);
+  if (Query.has('record')) {
+    var Two = function (N) { return (N < 10 ? '0' : '') + N; };
+    var Now = new Date();
+    var Name = 'korvandel-' + Now.getFullYear() + Two(Now.getMonth() + 1) + Two(Now.getDate()) +
+               '-' + Two(Now.getHours()) + Two(Now.getMinutes()) + Two(Now.getSeconds()) + '.kvr';
+    Module.arguments = ['--record', '/' + Name];
+    Module.kvRecording = Name;
+  } else if (Query.has('play')) {
+    var From = new URL(Query.get('play'), location.href);
+    if (From.origin !== location.origin) {
+      KvPageSays('KORVANDEL plays recordings from this site only, not from ' + From.origin + '.');
+      return;
+    }
+    Module.arguments = ['--play', '/play.kvr'];
+    // The program starts once the recording is in its files.
+    Module.preRun = [function () {
+      addRunDependency('kvplay');
+      fetch(From.href).then(function (Answer) {
+        if (!Answer.ok) throw new Error(Answer.status + ' ' + Answer.statusText);
+        return Answer.arrayBuffer();
+      }).then(function (Bytes) {
+        FS.writeFile('/play.kvr', new Uint8Array(Bytes));
+        removeRunDependency('kvplay');
+      }).catch(function (Why) {
+        KvPageSays('KORVANDEL could not load the recording ' + From.pathname + ' (' + Why.message + ').');
+      });
+    }];
+  }
   var Game = document.createElement('script');
   Game.src = 'korvandel.js';
   Game.onerror = function () { KvPageSays('KORVANDEL could not load its script (korvandel.js).'); };

@@ -327,4 +327,24 @@ TEST(Recording, PlayedBackWithExitItClosesAtTheEndAndEscapeClosesAtOnce) {
   }
 }
 
+TEST(Recording, BackOnTheTitleNothingOfThePlayedGameIsLeft) {
+  TScriptedHost Host, FreshHost;
+  TForm1 Form(Host), Fresh(FreshHost);
+  Form.FormCreate();
+  Fresh.FormCreate();
+  for (const TPlay& P : Game) {
+    Host.ReleaseAllKeys();
+    for (const int Key : P.Keys) Host.SetKey(Key, P.Keys.front() != VK_ESCAPE);
+    for (int i = 0; i < P.Frames; ++i) {
+      Host.Advance(P.Ticks * 10);
+      bool Done = false;
+      Form.AppIdle(Done);
+    }
+  }
+  ASSERT_GT(Form.FScore, 0);
+  Form.ReturnToTitle();
+  Fresh.FGameTime = Form.FGameTime;  // the animation clock goes on
+  EXPECT_EQ(::StateJson({0, 0, &Form, {}, false}), ::StateJson({0, 0, &Fresh, {}, false}));
+}
+
 }  // namespace

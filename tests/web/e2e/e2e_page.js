@@ -22,9 +22,12 @@
 //     touch, their size and place, start, the pad, two fingers at once, a
 //     finger sliding off, each control against its key on the keyboard;
 //   - a page hidden behind another tab: its sound suspended, and resumed;
-//   - the page opened from file:// says it must be served.
+//   - the page opened from file:// says it must be served;
+//   - ?record: a game played, offered for download after Escape as
+//     korvandel-YYYYMMDD-HHMMSS.kvr, which the native kvreplay --check
+//     passes; ?play= plays it back from the site, and ends on the title.
 //
-//   node e2e_page.js SITE_DIR SOURCE_DIR OUT_DIR
+//   node e2e_page.js SITE_DIR SOURCE_DIR OUT_DIR [NATIVE_BUILD_DIR]
 //
 // Screenshots of each step are left in OUT_DIR. The browser is `chromium`
 // on the PATH, or the one KV_CHROMIUM names.
@@ -34,7 +37,7 @@ const fs = require('fs');
 const path = require('path');
 const { execFileSync } = require('child_process');
 
-const [siteDir, sourceDir, outDir] = process.argv.slice(2);
+const [siteDir, sourceDir, outDir, nativeDir] = process.argv.slice(2);
 if (!outDir) {
   console.error('usage: node e2e_page.js SITE_DIR SOURCE_DIR OUT_DIR');
   process.exit(2);
@@ -904,6 +907,92 @@ if (!chromium) {
   process.exit(2);
 }
 
+// A game recorded in the page with ?record, downloaded after Escape and
+// checked by the native build, then played back from the site with ?play=.
+async function recordAndPlay(browser, url) {
+  const downloads = path.join(outDir, 'downloads');
+  fs.rmSync(downloads, { recursive: true, force: true });
+  fs.mkdirSync(downloads, { recursive: true });
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 1 });
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.goto(url + '?record');
+  await until(async () => (await splash(page)) !== null, 5000);
+  await hold(page, ' ', 100);
+  await splashGone(page, 2000);
+  await sleep(300);
+  // A start, into the control center to its desk, a search, and on to the
+  // left to a robot's touch.
+  await hold(page, 'Enter', 150);
+  await hold(page, 'ArrowLeft', 2000);
+  await hold(page, 'ArrowUp', 2100);
+  await hold(page, 'ArrowLeft', 2000);
+  await sleep(1000);
+  await hold(page, 'Escape', 150);
+  const offered = await until(() => page.evaluate(() => !!document.getElementById('recording')),
+                              3000);
+  check('?record: after Escape the closing line offers the recording', offered === true);
+  if (offered !== true) return;
+  await page.click('#recording');
+  const file = await until(() => {
+    const done = fs.readdirSync(downloads).filter((f) => f.endsWith('.kvr'));
+    return done.length === 1 ? path.join(downloads, done[0]) : false;
+  }, 5000);
+  check('?record: the download is named korvandel-YYYYMMDD-HHMMSS.kvr',
+        typeof file === 'string' && /^korvandel-\d{8}-\d{6}\.kvr$/.test(path.basename(file)),
+        String(file));
+  check('?record: no script errors', errors.length === 0, errors.join('; '));
+  await page.close();
+  if (typeof file !== 'string') return;
+  const text = fs.readFileSync(file, 'utf8');
+  check('?record: a whole recording', text.startsWith('recording 1\n') && /\nend \d+ /.test(text),
+        text.slice(0, 80));
+
+  if (nativeDir) {
+    const kvreplay = path.join(nativeDir, 'tools', 'kvreplay', 'kvreplay');
+    let checked = '';
+    try {
+      checked = execFileSync(kvreplay, ['--check', file], { encoding: 'utf8' });
+    } catch (e) {
+      checked = 'failed: ' + e.stderr;
+    }
+    check('?record: the native kvreplay --check passes it', checked.includes('as recorded'),
+          checked);
+    const states = execFileSync(kvreplay, [file], { encoding: 'utf8', maxBuffer: 1 << 26 })
+                       .trim().split('\n').map((l) => JSON.parse(l));
+    check('?record: the game went into a room, searched and died',
+          states.some((s) => s.FState === 'gsRoom') &&
+          states.some((s) => s.FRooms[0].Furniture.some((f) => f.SearchProgress > 0)) &&
+          states.some((s) => s.sounds.includes('PlayZapDeath')));
+  }
+
+  // Played back from the site: the game leaves the title on its own, and
+  // returns to it once the recording ends.
+  fs.copyFileSync(file, path.join(siteDir, 'e2e-recording.kvr'));
+  const player = await browser.newPage();
+  const playErrors = [];
+  player.on('pageerror', (e) => playErrors.push(e.message));
+  await player.setViewport({ width: 1024, height: 768, deviceScaleFactor: 1 });
+  await player.goto(url + '?play=e2e-recording.kvr');
+  await until(async () => (await splash(player)) !== null, 5000);
+  await hold(player, ' ', 100);
+  await splashGone(player, 2000);
+  const titleDiffers = async () => (await differsFromGolden(player, 'title', 0, 330)) +
+                                   (await differsFromGolden(player, 'title', 620, 690));
+  const leaves = await until(async () => (await titleDiffers()) > 0, 5000);
+  check('?play: the recording plays without a key pressed', leaves === true);
+  const back = await until(async () => (await titleDiffers()) === 0, 20000);
+  await shot(player, 'play-end');
+  check('?play: at its end the title screen again', back === true,
+        `${await titleDiffers()} pixels differ`);
+  check('?play: no script errors', playErrors.length === 0, playErrors.join('; '));
+  await player.close();
+  fs.rmSync(path.join(siteDir, 'e2e-recording.kvr'), { force: true });
+}
+
 (async () => {
   fs.mkdirSync(outDir, { recursive: true });
   // kvserve sends the strictest policy the page is documented to work
@@ -925,6 +1014,7 @@ if (!chromium) {
       await hiddenTab(browser, url);
       await fromFile(browser);
       await iconAndNoScript(browser, url);
+      await recordAndPlay(browser, url);
     } finally {
       await browser.close();
     }
