@@ -13,10 +13,16 @@
 
 #include "app/Unit1.h"
 #include "render/uScreens.h"
+#include "tests/uPixelMeasures.h"
 #include "tools/png/uPngWriter.h"
 #include "uX11Session.h"
 
 namespace KvE2E {
+
+using KvTest::Average;
+using KvTest::Distance;
+using KvTest::LitFraction;
+using KvTest::TAverage;
 
 // A folder of its own for each test, kept in the build folder with the
 // screenshots of the test for a look when it fails.
@@ -49,14 +55,6 @@ inline bool Shot(const TSession& ASession, const std::string& AWindow, const std
   Crop(Screen, ASession.Geometry(AWindow), AOut);
   SavePng(AOut, AFolder + "/" + AName + ".png");
   return true;
-}
-
-inline double LitFraction(const TBitmap& AImage, int AX0, int AY0, int AX1, int AY1) {
-  double Lit = 0, All = 0;
-  for (int Y = AY0; Y < AY1; ++Y) {
-    for (int X = AX0; X < AX1; ++X, ++All) Lit += AImage.Pixel(X, Y) != 0 ? 1 : 0;
-  }
-  return All > 0 ? Lit / All : 0;
 }
 
 inline double DifferentFraction(const TBitmap& A, const TBitmap& B) {

@@ -24,10 +24,16 @@
 #include "raster/uCanvas.h"
 #include "render/uScreens.h"
 #include "sound/uSoundEngine.h"
+#include "tests/uPixelMeasures.h"
 #include "tests/win32/uWaveCapture.h"
 #include "world/uLevelData.h"
 
 namespace {
+
+using KvTest::Average;
+using KvTest::Distance;
+using KvTest::LitFraction;
+using KvTest::TAverage;
 
 std::string ReadFile(const std::string& APath, bool& AOk) {
   std::ifstream In(APath, std::ios::binary);
@@ -142,34 +148,6 @@ int CheckTitle(const TBitmap& AShot) {
   }
   std::printf("the title screen, %ld steady pixels (%ld lit) exact\n", Steady, Lit);
   return 0;
-}
-
-struct TAverage {
-  double R = 0, G = 0, B = 0;
-};
-
-TAverage Average(const TBitmap& AImage, int AX0, int AY0, int AX1, int AY1) {
-  TAverage A;
-  double N = 0;
-  for (int Y = AY0; Y < AY1; ++Y) {
-    for (int X = AX0; X < AX1; ++X, ++N) {
-      const TColor C = AImage.Pixel(X, Y);
-      A.R += C & 0xFF, A.G += (C >> 8) & 0xFF, A.B += (C >> 16) & 0xFF;
-    }
-  }
-  A.R /= N, A.G /= N, A.B /= N;
-  return A;
-}
-
-double Distance(const TAverage& A, const TAverage& B) {
-  return std::max({std::fabs(A.R - B.R), std::fabs(A.G - B.G), std::fabs(A.B - B.B)});
-}
-
-double LitFraction(const TBitmap& AImage, int AX0, int AY0, int AX1, int AY1) {
-  double Lit = 0, All = 0;
-  for (int Y = AY0; Y < AY1; ++Y)
-    for (int X = AX0; X < AX1; ++X, ++All) Lit += AImage.Pixel(X, Y) != 0 ? 1 : 0;
-  return All > 0 ? Lit / All : 0;
 }
 
 // The splash screen: 960 by 540, the picture filling it (block averages as
