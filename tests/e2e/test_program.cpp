@@ -4,11 +4,6 @@
 // the window's name and size, the title, a start, a walk into a room, the
 // frame in wide, tall and doubled windows, Escape, and the speech heard at
 // the start of the game in the written samples.
-//
-// KV_E2E_SCREENS is 1 once the screens draw into the back buffer; before
-// that every frame is black and the checks of the frame's content are
-// left out (the bars and the window are checked all the same).
-// KV_E2E_AUDIO is 1 once the program streams its sound.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,40 +19,11 @@
 #include "sound/uSoundEngine.h"
 #include "uE2EFrames.h"
 
-#ifndef KV_E2E_SCREENS
-#define KV_E2E_SCREENS 0
-#endif
-#ifndef KV_E2E_AUDIO
-#define KV_E2E_AUDIO 0
-#endif
-
 namespace {
 
 using namespace KvE2E;
 
 const std::string Program = KV_PROGRAM;
-
-struct TAverage {
-  double R = 0, G = 0, B = 0;
-};
-TAverage Average(const TBitmap& AImage, int AX0, int AY0, int AX1, int AY1) {
-  TAverage A;
-  double N = 0;
-  for (int Y = AY0; Y < AY1; ++Y) {
-    for (int X = AX0; X < AX1; ++X) {
-      const TColor C = AImage.Pixel(X, Y);
-      A.R += C & 0xFF;
-      A.G += (C >> 8) & 0xFF;
-      A.B += (C >> 16) & 0xFF;
-      ++N;
-    }
-  }
-  A.R /= N, A.G /= N, A.B /= N;
-  return A;
-}
-double Distance(const TAverage& A, const TAverage& B) {
-  return std::max({std::abs(A.R - B.R), std::abs(A.G - B.G), std::abs(A.B - B.B)});
-}
 
 TEST(Program, WithNoDisplayItSaysSoInOneLineAndExitsWithOne) {
   // No display named; a Wayland display that cannot be reached without its
@@ -246,23 +212,17 @@ TEST(Program, AGameInAResizableWindowUntilEscape) {
 
   TBitmap Title, Corridor, Room, Frame;
   ASSERT_TRUE(Shot(S, Main, Dir, "1-title", Title));
-  if (KV_E2E_SCREENS) {
-    EXPECT_GT(LitFraction(Title, 0, 0, 1024, 768), 0.01) << "a black title";
-  }
+  EXPECT_GT(LitFraction(Title, 0, 0, 1024, 768), 0.01) << "a black title";
 
   S.Hold("Return");
   std::this_thread::sleep_for(700ms);
   ASSERT_TRUE(Shot(S, Main, Dir, "2-corridor", Corridor));
-  if (KV_E2E_SCREENS) {
-    EXPECT_GT(DifferentFraction(Title, Corridor), 0.05) << "no game started";
-  }
+  EXPECT_GT(DifferentFraction(Title, Corridor), 0.05) << "no game started";
 
   S.Hold("Left", 1800ms);  // out of the lift car and through the left door
   std::this_thread::sleep_for(300ms);
   ASSERT_TRUE(Shot(S, Main, Dir, "3-room", Room));
-  if (KV_E2E_SCREENS) {
-    EXPECT_GT(DifferentFraction(Corridor, Room), 0.05) << "no room entered";
-  }
+  EXPECT_GT(DifferentFraction(Corridor, Room), 0.05) << "no room entered";
 
   S.X("xdotool windowmove --sync " + Main + " 0 0");
   struct TShape {
@@ -284,12 +244,10 @@ TEST(Program, AGameInAResizableWindowUntilEscape) {
                          Shape.Inside.Bottom),
               "")
         << Shape.Name << ": the bars are not black";
-    if (KV_E2E_SCREENS) {
-      EXPECT_GT(LitFraction(Frame, Shape.Inside.Left, Shape.Inside.Top, Shape.Inside.Right,
-                            Shape.Inside.Bottom),
-                0.01)
-          << Shape.Name << ": no frame";
-    }
+    EXPECT_GT(LitFraction(Frame, Shape.Inside.Left, Shape.Inside.Top, Shape.Inside.Right,
+                          Shape.Inside.Bottom),
+              0.01)
+        << Shape.Name << ": no frame";
   }
   // At scale 2 every frame pixel is a block of 2 by 2, never blended.
   int Split = 0;
@@ -316,7 +274,6 @@ TEST(Program, AGameInAResizableWindowUntilEscape) {
   }
   EXPECT_EQ(Errors, "");
 
-  if (!KV_E2E_AUDIO) GTEST_SKIP() << "the program does not stream its sound yet";
   // The speech of the new game, sample for sample, somewhere in the output.
   const std::string Raw = ReadFile(Audio);
   ASSERT_GT(Raw.size(), 4u * SampleRate) << "hardly any sound written";
