@@ -193,7 +193,9 @@ case "${1:-}" in
     fi
     ;;
   *)
-    sed -n '2,16p' "$0"
+    # The usage is the opening comment, down to its first empty line; the
+    # test dev_usage_names_every_verb holds it to the verbs above.
+    sed -n '2,/^#$/{/^#$/d;p}' "$0"
     exit 2
     ;;
 esac
