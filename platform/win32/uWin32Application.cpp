@@ -1,3 +1,6 @@
+// uWin32Application -- the message loop, which fires the idle event whenever
+// the queue is empty, and the windows and services it makes, with the
+// system's own words for what failed.
 #include "platform/win32/uWin32Application.h"
 
 #include <windows.h>

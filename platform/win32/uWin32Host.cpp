@@ -1,3 +1,5 @@
+// uWin32Host -- each of the frame loop's services is the Windows call of the
+// same name; the focus and the close are the main window's.
 #include "platform/win32/uWin32Host.h"
 
 #include <algorithm>

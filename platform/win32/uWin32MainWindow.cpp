@@ -1,3 +1,6 @@
+// uWin32MainWindow -- a window class of our own, the window's messages as the
+// form's events, the screen buffer as a DIB section and the icon from our
+// pictures.
 #include "platform/win32/uWin32MainWindow.h"
 
 #include <algorithm>
@@ -41,7 +44,6 @@ RECT FrameAround(int AClientWidth, int AClientHeight) {
   return Frame;
 }
 
-// An icon of one picture: its colours, fully opaque.
 // A DIB section whose rows run top-down, as our bitmaps do.
 HBITMAP TopDownDib(HDC ADC, int AWidth, int AHeight, WORD ABitCount, void*& ABits) {
   BITMAPINFO Info{};
@@ -54,6 +56,7 @@ HBITMAP TopDownDib(HDC ADC, int AWidth, int AHeight, WORD ABitCount, void*& ABit
   return ::CreateDIBSection(ADC, &Info, DIB_RGB_COLORS, &ABits, nullptr, 0);
 }
 
+// An icon of one picture: its colours, fully opaque.
 HICON IconOf(const TBitmap& AImage) {
   const int W = AImage.Width(), H = AImage.Height();
   if (W <= 0 || H <= 0) return nullptr;

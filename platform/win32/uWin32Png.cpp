@@ -1,3 +1,5 @@
+// uWin32Png -- PNG decoding by the Windows Imaging Component, from memory,
+// converted to the bitmap's blue, green, red.
 #include "platform/win32/uWin32Png.h"
 
 #include <windows.h>

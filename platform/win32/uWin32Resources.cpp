@@ -1,3 +1,5 @@
+// uWin32Resources -- the program file's own resources as the game's table:
+// its RCDATA by name, and each PNG picture of an icon group by its size.
 #include "platform/win32/uWin32Resources.h"
 
 #include <cstdint>

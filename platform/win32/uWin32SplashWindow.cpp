@@ -1,3 +1,5 @@
+// uWin32SplashWindow -- a borderless topmost popup whose picture and line
+// of text are composed once into a memory DC, and its own modal loop.
 #include "platform/win32/uWin32SplashWindow.h"
 
 #include <algorithm>
