@@ -3,14 +3,11 @@
 
 #include <algorithm>
 
+#include "app/Unit1.h"
 #include "platform/uVirtualKeys.h"
 #include "render/uVectorSprites.h"
 
 namespace {
-
-bool Down(THost& AHost, int AKey) {
-  return (static_cast<std::uint16_t>(AHost.GetAsyncKeyState(AKey)) & 0x8000u) != 0;
-}
 
 // One direction of the stick: on from the engage mark out, off again only
 // inside the release mark.
@@ -49,22 +46,27 @@ TComfortPresses TComfortKeys::Poll(THost& AHost, bool AGameRunning) {
     FPauseHeld = FFullScreenHeld = FMuteHeld = FStartHeld = true;
     return Presses;
   }
-  const bool Alt = Down(AHost, VK_MENU);
-  const bool AltEnter = Alt && Down(AHost, VK_RETURN);
-  if (AltEnter) FAltEnterHeld = true;
-  if (!Down(AHost, VK_RETURN)) FAltEnterHeld = false;
+  // Enter is asked after only with Alt or after Alt+Enter: a host may
+  // take a look at Enter as the game's wish for it (the page's touch
+  // controls show their start then).
+  const bool AltEnter = IsKeyDown(AHost, VK_MENU) && IsKeyDown(AHost, VK_RETURN);
+  if (AltEnter) {
+    FAltEnterHeld = true;
+  } else if (FAltEnterHeld && !IsKeyDown(AHost, VK_RETURN)) {
+    FAltEnterHeld = false;
+  }
 
   const bool Start = AHost.Gamepad().Down(pbStart);
   const bool StartPressed = Pressed(FStartHeld, Start);
-  Presses.Pause = Pressed(FPauseHeld, Down(AHost, VK_PAUSE) || Down(AHost, VK_F1)) ||
+  Presses.Pause = Pressed(FPauseHeld, IsKeyDown(AHost, VK_PAUSE) || IsKeyDown(AHost, VK_F1)) ||
                   (StartPressed && AGameRunning);
-  Presses.FullScreen = Pressed(FFullScreenHeld, Down(AHost, VK_F11) || AltEnter);
-  Presses.Mute = Pressed(FMuteHeld, Down(AHost, VK_M));
+  Presses.FullScreen = Pressed(FFullScreenHeld, IsKeyDown(AHost, VK_F11) || AltEnter);
+  Presses.Mute = Pressed(FMuteHeld, IsKeyDown(AHost, VK_M));
   return Presses;
 }
 
 bool TComfortKeys::EnterIsGames(THost& AHost) const {
-  return !FAltEnterHeld && !Down(AHost, VK_MENU);
+  return !FAltEnterHeld && !IsKeyDown(AHost, VK_MENU);
 }
 
 void DrawComforts(TBitmap& ATo, const TBitmap& AFrame, bool APaused, std::string_view ANotice) {

@@ -24,6 +24,8 @@ std::vector<unsigned char> SessionBytes(const TKVSession& ASession) {
   return {From, To};
 }
 
+TGamepadState PadOf(std::initializer_list<TPadButton> AButtons, double AX = 0, double AY = 0);
+
 // The session as the replay's state line tells it, for two runs to compare
 // (their bytes differ in padding and in where the runs live).
 std::string SessionJson(const TKVSession& ASession) {
@@ -167,6 +169,30 @@ TEST(Pause, AGameWithoutTheComfortsIsFrameForFrameTheSame) {
   for (const TTriggerCall& C : Plain.Calls()) A.push_back(C.Text);
   for (const TTriggerCall& C : Paused.Calls()) B.push_back(C.Text);
   EXPECT_EQ(A, B);
+}
+
+// What a recorder hears of the frames.
+struct TFrameLog : TFrameTap {
+  std::vector<TFrameInput> Frames;
+  void FrameRan(const TFrameInput& AInput) override { Frames.push_back(AInput); }
+};
+
+TEST(Pause, APausedFrameIsNoFrameOfARecordingAndThePadRecordsAsKeys) {
+  TReplay Replay;
+  TFrameLog Log;
+  Replay.Form().SetFrameTap(&Log);
+  RunScript(Replay, IntoTheFirstRoom);
+  const std::size_t Before = Log.Frames.size();
+  ASSERT_EQ(Before, 70u);
+  RunScript(Replay, "1 0.02 F1\n500 0.02 LEFT\n1 0.016 F1\n");
+  // Only the frame that went on is heard, with its own step.
+  ASSERT_EQ(Log.Frames.size(), Before + 1);
+  EXPECT_EQ(Log.Frames.back().Ticks, 160'000);
+  // The pad's left and south are the keys' Left and Jump.
+  Replay.Host().SetGamepad(PadOf({pbSouth}, -0.9));
+  RunScript(Replay, "1 0.02 -\n");
+  EXPECT_EQ(Log.Frames.back().Keys, pkLeft | pkJump);
+  Replay.Form().SetFrameTap(nullptr);
 }
 
 // The engine over a fake device, driven by the frame loop.
@@ -355,7 +381,7 @@ struct TPadLine {
   TGamepadState Pad;  // the same on the pad
 };
 
-TGamepadState PadOf(std::initializer_list<TPadButton> AButtons, double AX = 0, double AY = 0) {
+TGamepadState PadOf(std::initializer_list<TPadButton> AButtons, double AX, double AY) {
   TGamepadState State;
   for (const TPadButton B : AButtons) State.Set(B, true);
   State.LeftX = AX;

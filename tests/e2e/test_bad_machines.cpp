@@ -39,20 +39,6 @@ const std::string ProgramWithoutSplash = KV_PROGRAM_NOSPLASH;
 constexpr int FullClock = 21600;
 constexpr int ReadBack = 12 * 60;
 
-// The splash skipped with Space and a game started with Enter; the main
-// window, or empty if it never came.
-std::string StartAGame(TSession& S) {
-  const std::string Splash = S.WaitForWindow("class", "korvandel");
-  if (Splash.empty()) return {};
-  S.Focus(Splash);
-  S.Hold("space", 200ms);
-  const std::string Main = S.WaitForWindow("name", "KORVANDEL");
-  if (Main.empty()) return {};
-  S.Focus(Main);
-  S.Hold("Return");
-  return Main;
-}
-
 // The clock the main window shows now, at most ATo seconds; none when the
 // window does not show the frame at scale 1 with a HUD the game drew.
 std::optional<int> ClockNow(const TSession& S, const std::string& AMain, const std::string& AName,

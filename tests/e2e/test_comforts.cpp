@@ -18,20 +18,6 @@ const std::string Program = KV_PROGRAM;
 constexpr int FullClock = 21600;
 constexpr int Width = 1600, Height = 1000;
 
-// The splash skipped with Space and a game started with Enter; the main
-// window, or empty if it never came.
-std::string StartAGame(TSession& S) {
-  const std::string Splash = S.WaitForWindow("class", "korvandel");
-  if (Splash.empty()) return {};
-  S.Focus(Splash);
-  S.Hold("space", 200ms);
-  const std::string Main = S.WaitForWindow("name", "KORVANDEL");
-  if (Main.empty()) return {};
-  S.Focus(Main);
-  S.Hold("Return");
-  return Main;
-}
-
 // Waits up to two seconds for the window to reach that size.
 TGeometry SizeWithin(const TSession& S, const std::string& AWindow, int AWidth, int AHeight) {
   TGeometry G;

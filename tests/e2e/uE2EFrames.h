@@ -127,4 +127,18 @@ inline std::string BarsNotBlack(const TBitmap& AWindow) {
   return LitOutside(AWindow, R.Left, R.Top, R.Right, R.Bottom);
 }
 
+// The splash skipped with Space and a game started with Enter; the main
+// window, or empty if it never came.
+inline std::string StartAGame(TSession& S) {
+  const std::string Splash = S.WaitForWindow("class", "korvandel");
+  if (Splash.empty()) return {};
+  S.Focus(Splash);
+  S.Hold("space", 200ms);
+  const std::string Main = S.WaitForWindow("name", "KORVANDEL");
+  if (Main.empty()) return {};
+  S.Focus(Main);
+  S.Hold("Return");
+  return Main;
+}
+
 }  // namespace KvE2E

@@ -1,10 +1,7 @@
-// The Windows backend's share of the player's comforts: XInput's pads
-// through a stand-in for XInputGetState, and the main window going to the
-// whole monitor and back.
+// XInput's pads on Windows, through a stand-in for XInputGetState.
 #include <gtest/gtest.h>
 
 #include "platform/win32/uWin32Host.h"
-#include "platform/win32/uWin32MainWindow.h"
 
 namespace {
 
@@ -87,52 +84,6 @@ TEST_F(Win32Gamepad, AbsentPadsAreAskedAfterOnlyNowAndThen) {
   // Pulled out, it reads as nothing at once.
   GPads.Connected[2] = false;
   EXPECT_EQ(Host.Gamepad().Buttons, 0u);
-}
-
-// Runs the messages waiting now, as the loop does between frames.
-void Pump() {
-  MSG Msg;
-  while (::PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) {
-    ::TranslateMessage(&Msg);
-    ::DispatchMessageW(&Msg);
-  }
-}
-
-TEST(Win32FullScreen, TheWindowCoversItsMonitorAndComesBackWhereItWas) {
-  TWin32MainWindow Window;
-  ASSERT_NE(Window.Handle(), nullptr);
-  Window.SetClientSize(1024, 768);
-  Window.SetPosition(poScreenCenter);
-  Window.Show();
-  Pump();
-  RECT Before{};
-  ::GetWindowRect(Window.Handle(), &Before);
-  int Resized = 0;
-  Window.OnResize = [&] { ++Resized; };
-
-  Window.SetFullScreen(true);
-  Pump();
-  EXPECT_TRUE(Window.IsFullScreen());
-  MONITORINFO Monitor{};
-  Monitor.cbSize = sizeof Monitor;
-  ASSERT_TRUE(
-      ::GetMonitorInfoW(::MonitorFromWindow(Window.Handle(), MONITOR_DEFAULTTONEAREST), &Monitor));
-  const RECT& Area = Monitor.rcMonitor;
-  EXPECT_EQ(Window.ClientWidth(), Area.right - Area.left);
-  EXPECT_EQ(Window.ClientHeight(), Area.bottom - Area.top);
-  EXPECT_EQ(::GetWindowLongPtrW(Window.Handle(), GWL_STYLE) & WS_CAPTION, 0);
-  EXPECT_GT(Resized, 0);
-
-  Window.SetFullScreen(false);
-  Pump();
-  EXPECT_FALSE(Window.IsFullScreen());
-  RECT After{};
-  ::GetWindowRect(Window.Handle(), &After);
-  EXPECT_EQ(After.left, Before.left);
-  EXPECT_EQ(After.top, Before.top);
-  EXPECT_EQ(Window.ClientWidth(), 1024);
-  EXPECT_EQ(Window.ClientHeight(), 768);
-  EXPECT_NE(::GetWindowLongPtrW(Window.Handle(), GWL_STYLE) & WS_CAPTION, 0);
 }
 
 }  // namespace

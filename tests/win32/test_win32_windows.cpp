@@ -1,9 +1,9 @@
 // The windows and the message loop on Windows itself, under Wine on the test
 // run's X server: the main window's client area, caption and centring, its
 // messages as the form's events (erasing through the form, close on the
-// loop's next turn), the one transfer read back from the screen; the
-// application's loop with its idle event and forms; the splash window's
-// timer, keys and clicks.
+// loop's next turn), the one transfer read back from the screen, the full
+// screen over the monitor and back; the application's loop with its idle
+// event and forms; the splash window's timer, keys and clicks.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -104,6 +104,43 @@ TEST(Win32MainWindow, OneLargerThanTheWorkAreaOpensFittedToItCentred) {
       << W << "x" << H << " in " << Work.right - Work.left << "x" << Work.bottom - Work.top;
   EXPECT_LE(std::abs((Frame.left - Work.left) - (Work.right - Frame.right)), 1);
   EXPECT_LE(std::abs((Frame.top - Work.top) - (Work.bottom - Frame.bottom)), 1);
+}
+
+TEST(Win32MainWindow, FullScreenCoversItsMonitorAndComesBackWhereItWas) {
+  TWin32MainWindow Window;
+  ASSERT_NE(Window.Handle(), nullptr);
+  Window.SetClientSize(1024, 768);
+  Window.SetPosition(poScreenCenter);
+  Window.Show();
+  Pump();
+  RECT Before{};
+  ::GetWindowRect(Window.Handle(), &Before);
+  int Resized = 0;
+  Window.OnResize = [&] { ++Resized; };
+
+  Window.SetFullScreen(true);
+  Pump();
+  EXPECT_TRUE(Window.IsFullScreen());
+  MONITORINFO Monitor{};
+  Monitor.cbSize = sizeof Monitor;
+  ASSERT_TRUE(
+      ::GetMonitorInfoW(::MonitorFromWindow(Window.Handle(), MONITOR_DEFAULTTONEAREST), &Monitor));
+  const RECT& Area = Monitor.rcMonitor;
+  EXPECT_EQ(Window.ClientWidth(), Area.right - Area.left);
+  EXPECT_EQ(Window.ClientHeight(), Area.bottom - Area.top);
+  EXPECT_EQ(::GetWindowLongPtrW(Window.Handle(), GWL_STYLE) & WS_CAPTION, 0);
+  EXPECT_GT(Resized, 0);
+
+  Window.SetFullScreen(false);
+  Pump();
+  EXPECT_FALSE(Window.IsFullScreen());
+  RECT After{};
+  ::GetWindowRect(Window.Handle(), &After);
+  EXPECT_EQ(After.left, Before.left);
+  EXPECT_EQ(After.top, Before.top);
+  EXPECT_EQ(Window.ClientWidth(), 1024);
+  EXPECT_EQ(Window.ClientHeight(), 768);
+  EXPECT_NE(::GetWindowLongPtrW(Window.Handle(), GWL_STYLE) & WS_CAPTION, 0);
 }
 
 TEST(Win32MainWindow, ItsMessagesAreTheFormsEvents) {

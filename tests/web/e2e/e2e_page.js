@@ -25,7 +25,11 @@
 //   - the page opened from file:// says it must be served;
 //   - ?record: a game played, offered for download after Escape as
 //     korvandel-YYYYMMDD-HHMMSS.kvr, which the native kvreplay --check
-//     passes; ?play= plays it back from the site, and ends on the title.
+//     passes; ?play= plays it back from the site, and ends on the title;
+//   - the comforts: a gamepad (a stand-in for navigator.getGamepads) starts
+//     a game and walks, F1 holds the frame still and lets it go on, F11
+//     puts the canvas in full screen and back, and the browser's own way
+//     out of it leaves the game running.
 //
 //   node e2e_page.js SITE_DIR SOURCE_DIR OUT_DIR [NATIVE_BUILD_DIR]
 //
@@ -901,6 +905,110 @@ async function fromFile(browser) {
   await page.close();
 }
 
+// Installed before the page's scripts: one pad in the standard mapping,
+// pressed by the test, in place of the browser's own gamepads.
+function padShim() {
+  const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+                axes: [0, 0, 0, 0], buttons: [] };
+  for (let i = 0; i < 17; ++i) pad.buttons.push({ pressed: false, touched: false, value: 0 });
+  window.__kvPad = pad;
+  navigator.getGamepads = () => [pad, null, null, null];
+}
+
+// The pad's buttons (standard indices) held, all others up, and its left stick.
+async function padHold(page, buttons, x = 0, y = 0) {
+  await page.evaluate((buttons, x, y) => {
+    const pad = window.__kvPad;
+    pad.buttons.forEach((b, i) => { b.pressed = buttons.includes(i); b.value = b.pressed ? 1 : 0; });
+    pad.axes[0] = x;
+    pad.axes[1] = y;
+    pad.timestamp = performance.now();
+  }, buttons, x, y);
+}
+
+// A digest of the canvas's pixels, to tell whether it changed.
+async function canvasDigest(page) {
+  return page.evaluate(() => {
+    const c = Module.canvas;
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let h = 0;
+    for (let i = 0; i < d.length; i += 4) h = (h * 31 + d[i] + 7 * d[i + 1] + 13 * d[i + 2]) | 0;
+    return `${c.width}x${c.height}:${h}`;
+  });
+}
+
+async function comforts(browser, url) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.evaluateOnNewDocument(instrument);
+  await page.evaluateOnNewDocument(padShim);
+  await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 1 });
+  await page.goto(url);
+  await until(async () => (await splash(page)) !== null, 5000);
+  await hold(page, ' ', 100);
+  await splashGone(page, 2000);
+  await until(async () => (await differsFromGolden(page, 'title', 0, 330)) === 0);
+
+  // Start on the pad starts a game, the stick walks into a room.
+  await padHold(page, [9]);
+  const corridor = await until(async () =>
+    (await differsFromGolden(page, 'corridor', 700, 750)) === 0, 3000);
+  await padHold(page, []);
+  check('Start on a gamepad starts a game', corridor === true);
+  await padHold(page, [], -1, 0);
+  const room = await until(async () =>
+    (await differsFromGolden(page, 'room', 700, 750)) === 0, 4000);
+  await padHold(page, []);
+  check('the left stick walks into a room', room === true);
+
+  // F1: the frame dimmed and still, whatever the pad does; F1 again goes on.
+  await hold(page, 'F1');
+  await sleep(200);
+  const paused = await canvasDigest(page);
+  await padHold(page, [0], 1, 0);
+  await sleep(1000);
+  await padHold(page, []);
+  check('F1 holds the frame still', (await canvasDigest(page)) === paused);
+  check('the paused frame is dimmed',
+        (await differsFromGolden(page, 'room', 700, 750)) > 0);
+  await shot(page, 'comforts-1-paused');
+  await hold(page, 'F1');
+  const goesOn = await until(async () =>
+    (await differsFromGolden(page, 'room', 700, 750)) === 0, 2000);
+  check('F1 again goes on in the room', goesOn === true);
+
+  // F11: the canvas in full screen and back; the key is kept from the page.
+  const fullScreen = () => page.evaluate(() => document.fullscreenElement === Module.canvas);
+  await hold(page, 'F11');
+  check('F11 puts the canvas in full screen', (await until(fullScreen, 3000)) === true);
+  await sleep(300);
+  await shot(page, 'comforts-2-full-screen');
+  const keys = await page.evaluate(() => window.__kv.keys);
+  check('F1 and F11 are kept from the page',
+        keys.some(([k, p]) => k === 'F11' && p) && keys.some(([k, p]) => k === 'F1' && p) &&
+        !keys.some(([k, p]) => (k === 'F11' || k === 'F1') && !p), JSON.stringify(keys.slice(-6)));
+  await hold(page, 'F11');
+  check('F11 again leaves it', (await until(async () => !(await fullScreen()), 3000)) === true);
+
+  // The browser's own way out: the game runs on, and F11 goes back in.
+  await hold(page, 'F11');
+  await until(fullScreen, 3000);
+  await page.evaluate(() => document.exitFullscreen());
+  await until(async () => !(await fullScreen()), 3000);
+  const f0 = await page.evaluate(() => window.__kv.frames);
+  await sleep(300);
+  const state = await page.evaluate(() => ({
+    ended: !document.getElementById('ended').hidden, frames: window.__kv.frames,
+  }));
+  check('leaving full screen the browser\'s way leaves the game running',
+        !state.ended && state.frames > f0 + 5, JSON.stringify(state));
+  await hold(page, 'F11');
+  check('and F11 puts it in full screen again', (await until(fullScreen, 3000)) === true);
+  check('no script errors on the page with the comforts', errors.length === 0, errors.join('; '));
+  await page.close();
+}
+
 const chromium = findChromium();
 if (!chromium) {
   console.error('no chromium on the PATH (./dev.sh web-test installs it), nor KV_CHROMIUM');
@@ -1015,6 +1123,7 @@ async function recordAndPlay(browser, url) {
       await fromFile(browser);
       await iconAndNoScript(browser, url);
       await recordAndPlay(browser, url);
+      await comforts(browser, url);
     } finally {
       await browser.close();
     }
