@@ -12,6 +12,7 @@
 
 #include "platform/scripted/uScriptedHost.h"
 #include "platform/scripted/uScriptedWindows.h"
+#include "platform/uGamepad.h"
 #include "platform/uVirtualKeys.h"
 #include "tools/replay/uRecording.h"
 #include "tools/replay/uReplay.h"
@@ -47,14 +48,17 @@ struct TPlay {
 // A player's game at a microsecond counter: the start, out of the car into
 // the control center, a search at the desk, a walk to its death; the focus
 // lost for a while, steps that round differently in a 113-bit division
-// (2877 and 11227 microseconds), a stall, and Escape at the end.
+// (2877 and 11227 microseconds), a stall, a pause of a second (no frames
+// of the game), and Escape at the end.
 const std::vector<TPlay> Game = {
     {30, 16'667, {}},         {3, 16'667, {VK_RETURN}},
     {5, 2'877, {}},           {96, 20'000, {VK_A}},
     {95, 20'000, {VK_W}},     {20, 11'227, {VK_UP}, false},
     {1, 900'000, {}},         {40, 16'666, {VK_LEFT, VK_SPACE}},
-    {100, 20'000, {VK_LEFT}}, {30, 17'000, {VK_TAB}},
-    {12, 16'667, {}},         {1, 16'667, {VK_ESCAPE}},
+    {1, 16'667, {VK_PAUSE}},  {60, 16'667, {VK_LEFT}},
+    {1, 16'667, {VK_F1}},     {100, 20'000, {VK_LEFT}},
+    {30, 17'000, {VK_TAB}},   {12, 16'667, {}},
+    {1, 16'667, {VK_ESCAPE}},
 };
 
 // Plays AGame on a scripted host with a recorder listening; the live form
@@ -64,7 +68,8 @@ struct TRecordedGame {
   TForm1 Form{Host};
   TRecorder Recorder;
   std::string File;
-  std::int64_t Frames = 0;
+  std::int64_t Frames = 0;  // of the game: paused ones are not
+  std::int64_t Paused = 0;
 
   explicit TRecordedGame(const std::string& AName, const std::vector<TPlay>& AGame = Game)
       : File(TempFile(AName)) {
@@ -82,8 +87,9 @@ struct TRecordedGame {
       for (int i = 0; i < P.Frames && !Host.Closed(); ++i) {
         Host.Advance(P.Ticks);
         bool Done = false;
+        const double GameTime = Form.FGameTime;
         Form.AppIdle(Done);
-        ++Frames;
+        ++(Form.FGameTime == GameTime && P.Ticks > 0 ? Paused : Frames);
       }
     }
     Form.FormDestroy();  // the run ends: the recorder writes its end
@@ -131,6 +137,7 @@ TEST(Recording, AGamePlayedReplaysToTheSameStateAndChecksItself) {
   EXPECT_TRUE(C.Played) << C.Error;
   EXPECT_EQ(C.Verdict, "");
   EXPECT_EQ(C.Frames, G.Frames);
+  EXPECT_EQ(G.Paused, 1 + 60) << "from the frame that reads Pause to the one that reads F1";
   EXPECT_EQ(C.Json, ::StateJson({0, G.Frames, &G.Form, {}, false}));
   // The game went where it was steered: a piece found, a death, the
   // computer opened.
@@ -325,6 +332,57 @@ TEST(Recording, PlayedBackWithExitItClosesAtTheEndAndEscapeClosesAtOnce) {
     P.App.Run();
     EXPECT_TRUE(P.App.FHost.Closed()) << "the player's Escape ends the program";
   }
+}
+
+TEST(Recording, WhileRecordingTheCounterTicksAtItsOwnRateAndThePadIsHeard) {
+  TScriptedHost Real;
+  Real.SetFrequency(1'000'000);
+  Real.SetCounter(5'000'000);
+  TRecordingHost Host(Real);
+  std::int64_t Freq = 0, Count = -1;
+  EXPECT_TRUE(Host.QueryPerformanceFrequency(Freq));
+  EXPECT_EQ(Freq, RecordingFrequency);
+  // Whole ticks of 1/240 s since it was made, rounded down, never back.
+  for (const std::int64_t Micro : {0, 4'166, 4'167, 1'000'000, 999'999, 2'500'000}) {
+    Real.SetCounter(5'000'000 + Micro);
+    const std::int64_t Before = Count;
+    Host.QueryPerformanceCounter(Count);
+    EXPECT_EQ(Count, std::max(Before, Micro * RecordingFrequency / 1'000'000)) << Micro;
+  }
+  // A sleep that returns at once (the scripted host's) does not hold it up.
+  Host.Sleep(1);
+
+  TForm1 Form(Host);
+  Form.FormCreate();
+  TRecorder Recorder;
+  const std::string File = TempFile("pad.kvr");
+  std::string Error;
+  ASSERT_TRUE(Recorder.Open(File, "pad", Error)) << Error;
+  Recorder.Attach(Form);
+  Form.SetFrameTap(&Recorder);
+  TGamepadState Pad;
+  Pad.Set(pbStart, true);
+  Real.SetGamepad(Pad);
+  for (int i = 0; i < 3; ++i) {
+    Real.Advance(1'000'000 / 240 + 1);
+    bool Done = false;
+    Form.AppIdle(Done);
+  }
+  Pad = {};
+  Pad.Set(pbDPadRight, true);
+  Real.SetGamepad(Pad);
+  for (int i = 0; i < 5; ++i) {
+    Real.Advance(1'000'000 / 240 + 1);
+    bool Done = false;
+    Form.AppIdle(Done);
+  }
+  Form.FormDestroy();
+  const std::string Text = ReadAll(File);
+  EXPECT_NE(Text.find("counter 240\n"), std::string::npos) << Text;
+  EXPECT_NE(Text.find(" 1t ENTER\n"), std::string::npos) << Text;
+  EXPECT_NE(Text.find("5 1t RIGHT\n"), std::string::npos) << Text;
+  EXPECT_EQ(Form.FState, gsCorridor);
+  std::filesystem::remove(File);
 }
 
 TEST(Recording, BackOnTheTitleNothingOfThePlayedGameIsLeft) {

@@ -42,6 +42,7 @@ class TRecordingHost : public THost {
   std::int16_t GetAsyncKeyState(int AKey) override { return FReal.GetAsyncKeyState(AKey); }
   void Sleep(std::uint32_t AMilliseconds) override;
   bool Focused() override { return FReal.Focused(); }
+  TGamepadState Gamepad() override { return FReal.Gamepad(); }
   void Close() override { FReal.Close(); }
   char DecimalSeparator() override { return FReal.DecimalSeparator(); }
   TWaveOut* WaveOut() override { return FReal.WaveOut(); }
