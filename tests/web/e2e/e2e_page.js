@@ -843,12 +843,15 @@ async function hiddenTab(browser, url) {
   const hidden = await until(() => page.evaluate(() => document.visibilityState === 'hidden'), 3000);
   const quiet = await until(async () => (await audio(page)).state === 'suspended', 2000);
   const a0 = await audio(page);
+  const f0 = await page.evaluate(() => window.__kv.frames);
   await sleep(800);
   const a1 = await audio(page);
+  const f1 = await page.evaluate(() => window.__kv.frames);
   check('a hidden page suspends its sound context', hidden === true && quiet === true,
         JSON.stringify(a1));
   check('a hidden page plays no samples', a1.samples - a0.samples === 0,
         `${a1.samples - a0.samples} samples`);
+  check('and runs no frames: the game waits where it stood', f1 === f0, `${f1 - f0} frames`);
   await page.bringToFront();
   const resumed = await until(async () => (await audio(page)).state === 'running', 3000);
   const b0 = await audio(page);
