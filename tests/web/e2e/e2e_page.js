@@ -895,6 +895,30 @@ async function iconAndNoScript(browser, url) {
   await page.close();
 }
 
+// A host whose policy does not let the page compile its wasm: the page says
+// in one line that the game could not start, rather than staying black.
+async function wasmRefused(browser, url) {
+  const page = await browser.newPage();
+  await page.setRequestInterception(true);
+  page.on('request', async (request) => {
+    if (!request.isNavigationRequest()) return request.continue();
+    const answer = await fetch(request.url());
+    const policy = answer.headers.get('content-security-policy') || '';
+    return request.respond({
+      status: answer.status, contentType: answer.headers.get('content-type'),
+      headers: { 'Content-Security-Policy': policy.replace(" 'wasm-unsafe-eval'", '') },
+      body: await answer.text(),
+    });
+  });
+  await page.goto(url);
+  const said = await until(() => page.evaluate(() =>
+    !document.getElementById('message').hidden), 5000);
+  const line = await page.evaluate(() => document.getElementById('message').textContent);
+  check('a page kept from compiling its wasm says the game could not start',
+        said === true && /could not start/.test(line) && !line.includes('\n'), line);
+  await page.close();
+}
+
 // Opened from a file, the page says in one line that it must be served.
 async function fromFile(browser) {
   const page = await browser.newPage();
@@ -1127,6 +1151,7 @@ async function recordAndPlay(browser, url) {
       await iconAndNoScript(browser, url);
       await recordAndPlay(browser, url);
       await comforts(browser, url);
+      await wasmRefused(browser, url);
     } finally {
       await browser.close();
     }
