@@ -109,6 +109,15 @@ function instrument() {
   const probe = (window.__kv = { frames: 0, keys: [], contexts: [], taps: [], violations: [] });
   document.addEventListener('securitypolicyviolation',
                             (e) => probe.violations.push(`${e.violatedDirective} ${e.blockedURI}`));
+  // When the splash screen came and went, by the page's own clock: a test
+  // that polls from outside sees both late on a busy machine.
+  new MutationObserver(() => {
+    const shown = !!document.getElementById('splash');
+    if (shown && probe.splashShown === undefined) probe.splashShown = performance.now();
+    if (!shown && probe.splashShown !== undefined && probe.splashGone === undefined) {
+      probe.splashGone = performance.now();
+    }
+  }).observe(document, { childList: true, subtree: true });
   const raf = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => raf((time) => { ++probe.frames; callback(time); });
   window.addEventListener('keydown', (e) => probe.keys.push([e.key, e.defaultPrevented]));
@@ -547,9 +556,9 @@ async function denseScreen(url) {
           (await quietly(() => !!document.getElementById('splash'))) === true);
     const closed = await until(async () =>
       (await quietly(() => !document.getElementById('splash'))) === true, 5000);
-    const after = Date.now() - shownAt;
-    check('its timer closes it after three seconds', closed === true && after >= 2800 &&
-          after < 4500, `${after} ms`);
+    const after = Math.round(await quietly(() => window.__kv.splashGone - window.__kv.splashShown));
+    check('its timer closes it after three seconds', closed === true && after >= 2950 &&
+          after < 4500 && Date.now() - shownAt < 6000, `${after} ms`);
     await until(async () => (await quietly(() => window.__kv.frames > 10)) === true, 5000);
     await sleep(300);
     const waiting = await sound();
