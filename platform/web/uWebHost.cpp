@@ -74,7 +74,7 @@ void TWebHost::StopListening() {
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
   emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
   kvweb_touch_listen(nullptr);
-  FStartRead = FStartShown = false;
+  FFlagsRead = FStartRead = FStartShown = false;
 }
 
 void TWebHost::EndFrame() {
@@ -82,7 +82,7 @@ void TWebHost::EndFrame() {
     FStartShown = FStartRead;
     kvweb_touch_start(FStartShown ? 1 : 0);
   }
-  FStartRead = false;
+  FFlagsRead = FStartRead = false;
 }
 
 bool TWebHost::TakeClose() {
@@ -102,7 +102,8 @@ bool TWebHost::QueryPerformanceFrequency(std::int64_t& AFreq) {
 }
 
 std::int16_t TWebHost::GetAsyncKeyState(int AKey) {
-  if (AKey == VK_RETURN) FStartRead = true;
+  if (AKey == VK_TAB) FFlagsRead = true;
+  if (AKey == VK_RETURN && FFlagsRead) FStartRead = true;
   return FKeys.Down(AKey) ? static_cast<std::int16_t>(0x8000) : 0;
 }
 

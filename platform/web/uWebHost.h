@@ -43,7 +43,9 @@ class TWebHost : public THost {
   void StopListening();
   TWebKeys& Keys() { return FKeys; }
   // After each frame: the page shows its start control while the game
-  // reads Enter, which it does only where Enter would start a game.
+  // reads Enter after its key flags, which it does only where Enter would
+  // start a game (the window's own keys may read Enter before, for
+  // Alt+Enter).
   void EndFrame();
 
  private:
@@ -51,6 +53,7 @@ class TWebHost : public THost {
   TWebWaveOut FWaveOut;
   bool FListening = false;
   bool FCloseRequested = false;
-  bool FStartRead = false;   // Enter read during this frame
+  bool FFlagsRead = false;   // Tab, the last flag's first key, read this frame
+  bool FStartRead = false;   // and Enter after it
   bool FStartShown = false;  // the page's start control shown
 };
