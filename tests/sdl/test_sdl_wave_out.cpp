@@ -8,12 +8,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,63 +21,17 @@
 #include "sound/uSoundEngine.h"
 #include "tests/sound/uGameWaveFormat.h"
 #include "tests/sound/uSynthReference.h"
+#include "tests/sound/uWaveClient.h"
 
 using namespace KvWave;
 
 namespace {
 
-using TSamples = std::vector<std::int16_t>;
-constexpr int Block = 512;
-
-// A client of the device: counts what the device sends, from any thread.
-struct TClient {
-  std::mutex FLock;
-  std::condition_variable FChanged;
-  std::vector<const WAVEHDR*> FDone;  // WOM_DONE headers in the order they came
-  int FOpens = 0, FCloses = 0;
-  bool FOnOtherThread = false;  // a WOM_DONE came on a thread not the test's
-  std::thread::id FTestThread = std::this_thread::get_id();
-
-  static void Callback(HWAVEOUT, UINT AMsg, DWORD_PTR AInstance, DWORD_PTR AParam1, DWORD_PTR) {
-    auto& Self = *reinterpret_cast<TClient*>(AInstance);
-    std::lock_guard Lock(Self.FLock);
-    if (AMsg == WOM_OPEN) ++Self.FOpens;
-    if (AMsg == WOM_CLOSE) ++Self.FCloses;
-    if (AMsg == WOM_DONE) {
-      Self.FDone.push_back(reinterpret_cast<const WAVEHDR*>(AParam1));
-      if (std::this_thread::get_id() != Self.FTestThread) Self.FOnOtherThread = true;
-    }
-    Self.FChanged.notify_all();
-  }
-  std::size_t DoneCount() {
-    std::lock_guard Lock(FLock);
-    return FDone.size();
-  }
-  // Guarded against a hang only; the wait is for an event, not a time.
-  bool WaitForDone(std::size_t ACount) {
-    std::unique_lock Lock(FLock);
-    return FChanged.wait_for(Lock, std::chrono::seconds(20),
-                             [&] { return FDone.size() >= ACount; });
-  }
-};
-
 using KvTest::GameFormat;
-
-// Block K holds K x 1000 + 1 + i at sample i: never 0, never the same twice.
-struct TBlocks {
-  std::vector<TSamples> FData;
-  std::vector<WAVEHDR> FHeaders;
-  explicit TBlocks(int ACount) : FData(static_cast<std::size_t>(ACount)), FHeaders(FData.size()) {
-    for (std::size_t k = 0; k < FData.size(); ++k) {
-      for (int i = 0; i < Block; ++i)
-        FData[k].push_back(static_cast<std::int16_t>(int(k) * 1000 + 1 + i));
-      FHeaders[k] = WAVEHDR{};
-      FHeaders[k].lpData = reinterpret_cast<char*>(FData[k].data());
-      FHeaders[k].dwBufferLength = Block * 2;
-    }
-  }
-  WAVEHDR* Header(std::size_t AIndex) { return &FHeaders[AIndex]; }
-};
+using KvTest::TSamples;
+using TClient = KvTest::TWaveClient;
+using TBlocks = KvTest::TNumberedBlocks;
+constexpr int Block = KvTest::WaveBlock;
 
 // Waits until SDL has taken ABlocks more blocks' worth of the stream (the
 // limit only keeps a stalled driver from hanging the test).

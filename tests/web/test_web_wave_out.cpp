@@ -15,6 +15,7 @@
 #include "sound/uSoundEngine.h"
 #include "tests/sound/uGameWaveFormat.h"
 #include "tests/sound/uSynthReference.h"
+#include "tests/sound/uWaveClient.h"
 
 using namespace KvWave;
 
@@ -110,39 +111,11 @@ EM_JS(int, FakePull, (float* AOut, int ACount), {
 
 namespace {
 
-using TSamples = std::vector<std::int16_t>;
-constexpr int Block = 512;
-
 using KvTest::GameFormat;
-
-// A client of the device: what it was sent, in order.
-struct TClient {
-  std::vector<const WAVEHDR*> FDone;
-  int FOpens = 0, FCloses = 0;
-  static void Callback(HWAVEOUT, UINT AMsg, DWORD_PTR AInstance, DWORD_PTR AParam1, DWORD_PTR) {
-    auto& Self = *reinterpret_cast<TClient*>(AInstance);
-    if (AMsg == WOM_OPEN) ++Self.FOpens;
-    if (AMsg == WOM_CLOSE) ++Self.FCloses;
-    if (AMsg == WOM_DONE) Self.FDone.push_back(reinterpret_cast<const WAVEHDR*>(AParam1));
-  }
-};
-
-// Block K holds K x 1000 + 1 + i at sample i: never 0, never the same twice.
-struct TBlocks {
-  std::vector<TSamples> FData;
-  std::vector<WAVEHDR> FHeaders;
-  explicit TBlocks(int ACount, int ALength = Block)
-      : FData(static_cast<std::size_t>(ACount)), FHeaders(FData.size()) {
-    for (std::size_t k = 0; k < FData.size(); ++k) {
-      for (int i = 0; i < ALength; ++i)
-        FData[k].push_back(static_cast<std::int16_t>(int(k) * 1000 + 1 + i));
-      FHeaders[k] = WAVEHDR{};
-      FHeaders[k].lpData = reinterpret_cast<char*>(FData[k].data());
-      FHeaders[k].dwBufferLength = static_cast<DWORD>(ALength * 2);
-    }
-  }
-  WAVEHDR* Header(std::size_t AIndex) { return &FHeaders[AIndex]; }
-};
+using KvTest::TSamples;
+using TClient = KvTest::TWaveClient;
+using TBlocks = KvTest::TNumberedBlocks;
+constexpr int Block = KvTest::WaveBlock;
 
 class WebWaveOut : public ::testing::Test {
  protected:
