@@ -12,6 +12,7 @@
 
 #include "game/uGameSession.h"
 #include "raster/uCanvas.h"
+#include "render/uFixedText.h"
 
 // The logical frame every screen is drawn in.
 constexpr int BackBufferWidth = 1024;
@@ -20,31 +21,6 @@ constexpr int BackBufferHeight = 768;
 // The credit line under the title: ours, beginning with the copyright sign
 // (a narrow string is Latin-1 to the font).
 constexpr std::string_view CreditLine = "\xA9 2026 THE KORVANDEL CREW - EVERY LINE DRAWN LIVE";
-
-// A short text built in place. The HUD and the banners are formatted anew
-// each frame into these, so a frame allocates nothing. A text that would
-// outgrow the buffer is cut off.
-class TFixedText {
- public:
-  static constexpr std::size_t Capacity = 63;
-
-  std::string_view View() const { return {FText, FLength}; }
-  TFixedText& Clear() {
-    FLength = 0;
-    return *this;
-  }
-  TFixedText& Add(std::string_view AText);
-  // "%d", or "%.2d" with AMinDigits 2: at least that many digits, padded
-  // with zeros after the sign.
-  TFixedText& AddInt(std::int64_t AValue, int AMinDigits = 1);
-  // "%.1F": one digit after ASeparator, rounded to nearest (an exact half
-  // to the even digit).
-  TFixedText& AddFixed1(double AValue, char ASeparator);
-
- private:
-  char FText[Capacity + 1] = {};
-  std::size_t FLength = 0;
-};
 
 // The HUD's and the end screens' texts.
 void FormatScore(TFixedText& AText, std::int32_t AScore);                // "%.2d"
