@@ -62,7 +62,7 @@ TEST(WindowSound, ANewGameIsHeardThroughTheDevice) {
   }
 
   // The four silent blocks queued at creation, then the greeting.
-  kvref::TSynth Ref;
+  KvRef::TSynth Ref;
   std::vector<std::int16_t> Want;
   for (int i = 0; i < 4 * SoundBlockSamples; ++i) Want.push_back(Ref.Next());
   Ref.Speak(spIntruder);

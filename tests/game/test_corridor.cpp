@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tests/game/game_driver.h"
+#include "tests/game/uGameDriver.h"
 
 namespace {
 
-using kvtest::StepOf;
-using kvtest::TGame;
+using KvTest::StepOf;
+using KvTest::TGame;
 
 // Puts the car (and the agent standing in it) at AY with the agent at AX.
 void PlaceCar(TGame& G, double AY, double AX = 512) {

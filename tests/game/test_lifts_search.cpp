@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tests/game/game_driver.h"
+#include "tests/game/uGameDriver.h"
 
 namespace {
 
-using kvtest::StepOf;
-using kvtest::TGame;
+using KvTest::StepOf;
+using KvTest::TGame;
 
 // Room 0, "CONTROL CENTER": the door on the right at 889, the top floor at
 // 250 with "COMMAND DESK" (piece 0) at 680, 74 wide, and its lift at 510,

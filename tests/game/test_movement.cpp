@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tests/game/game_driver.h"
+#include "tests/game/uGameDriver.h"
 
 namespace {
 
-using kvtest::StepOf;
-using kvtest::TGame;
+using KvTest::StepOf;
+using KvTest::TGame;
 
 // What the robots of the current room did: a robot that acted in a frame
 // has moved its animation on.

@@ -1,11 +1,11 @@
 // The pocket computer: opening and closing, the selection over the grid of
 // three rows of four, turning pieces into alignment, and the two queries.
-#include "tests/game/game_driver.h"
+#include "tests/game/uGameDriver.h"
 
 namespace {
 
-using kvtest::StepOf;
-using kvtest::TGame;
+using KvTest::StepOf;
+using KvTest::TGame;
 
 // A game in the corridor with the computer open and every key released.
 void OpenComputer(TGame& G) {

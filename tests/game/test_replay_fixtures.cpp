@@ -6,7 +6,7 @@
 #include <memory>
 #include <sstream>
 
-#include "tests/game/game_driver.h"
+#include "tests/game/uGameDriver.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tests/game/game_driver.h"
+#include "tests/game/uGameDriver.h"
 
 namespace {
 
-using kvtest::StepOf;
-using kvtest::TGame;
+using KvTest::StepOf;
+using KvTest::TGame;
 
 // Room 0's top floor runs unbroken at 250 from 120 to 920 (its lift stands
 // level with it at the start). Its own robots are taken out and one robot

@@ -290,7 +290,7 @@ TEST_F(SdlWaveOut, RefusesWhatItCannotPlayBeforeItTouchesSdl) {
 
 TEST_F(SdlWaveOut, TheEnginesBeepIsWrittenSampleForSampleAfterTheLeadingSilence) {
   // The beep of 720 Hz, worked out from its formula.
-  kvref::TSynth Ref;
+  KvRef::TSynth Ref;
   Ref.PlayBeep(720);
   TSamples Beep;
   for (int i = 0; i < 3675; ++i) Beep.push_back(Ref.Next());

@@ -50,11 +50,11 @@ TEST(SoundBlocks, TriggerBetweenBlocksStartsTheNextBlock) {
   struct TCase {
     const char* FName;
     void (*FEngine)(TSoundEngine&);
-    void (*FRef)(kvref::TSynth&);
+    void (*FRef)(KvRef::TSynth&);
   };
 #define KV_CASE(NAME, CALL)                                                 \
   {                                                                         \
-    NAME, [](TSoundEngine& S) { S.CALL; }, [](kvref::TSynth& S) { S.CALL; } \
+    NAME, [](TSoundEngine& S) { S.CALL; }, [](KvRef::TSynth& S) { S.CALL; } \
   }
   const TCase Cases[] = {
       KV_CASE("step", PlayStep()),          KV_CASE("jump", PlayJump()),

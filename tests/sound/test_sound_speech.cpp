@@ -5,7 +5,7 @@
 
 namespace {
 
-using kvref::Dt;
+using KvRef::Dt;
 
 // Samples that sound: the time is advanced first and the sample that
 // reaches the length already adds nothing.

@@ -90,7 +90,7 @@ TEST(SoundStream, TheFourFirstBlocksAdvanceTheNoise512StepsEach) {
   // stands: 2048 steps on from the seed after the four silent blocks.
   TFakeWaveOut Device;
   TSoundEngine Engine(&Device);
-  kvref::TSynth Ref;
+  KvRef::TSynth Ref;
   Render(Ref, SoundBlockCount * SoundBlockSamples);
 
   Engine.PlayStep();
@@ -106,11 +106,11 @@ TEST(SoundStream, EachPlayedBlockComesBackRefilledAndQueuedAgainInOrder) {
   struct TTrigger {
     int FAfter;
     void (*FEngine)(TSoundEngine&);
-    void (*FRef)(kvref::TSynth&);
+    void (*FRef)(KvRef::TSynth&);
   };
 #define KV_AT(AFTER, CALL)                                                   \
   {                                                                          \
-    AFTER, [](TSoundEngine& S) { S.CALL; }, [](kvref::TSynth& S) { S.CALL; } \
+    AFTER, [](TSoundEngine& S) { S.CALL; }, [](KvRef::TSynth& S) { S.CALL; } \
   }
   const TTrigger Triggers[] = {
       KV_AT(0, PlayBeep(720)), KV_AT(1, SetElevatorHum(true)),  KV_AT(3, PlayStep()),
@@ -122,7 +122,7 @@ TEST(SoundStream, EachPlayedBlockComesBackRefilledAndQueuedAgainInOrder) {
 
   TFakeWaveOut Device;
   TSoundEngine Engine(&Device);
-  kvref::TSynth Ref;
+  KvRef::TSynth Ref;
   // The blocks play in the order they were filled: four silent ones from
   // the constructor, then one refill per block played.
   TSamples Want = Render(Ref, SoundBlockCount * SoundBlockSamples);

@@ -163,7 +163,7 @@ TEST(SoundThreads, RepeatedTriggersFromTheGameThreadLeaveEveryBlockExact) {
       Engine.Speak(spNone);
     }
   }
-  kvref::TSynth Ref;
+  KvRef::TSynth Ref;
   TSamples Want = Render(Ref, SoundBlockCount * SoundBlockSamples);
   Ref.SetElevatorHum(true);
   const TSamples Hum = Render(Ref, (Blocks - SoundBlockCount) * SoundBlockSamples);

@@ -10,8 +10,8 @@
 
 namespace {
 
-using kvref::Dt;
-using kvref::Pi;
+using KvRef::Dt;
+using KvRef::Pi;
 
 enum TVoiceKind { vkStep, vkJump, vkPlasma, vkZap, vkBeep };
 
@@ -193,7 +193,7 @@ TEST(SoundEngine, JumpPitchRisesFrom240By650PerSecond) {
 // The zap's pitch is 60 + 180 x noise, so it steps backwards when noise is
 // below -1/3; a phase below 0 is not wrapped and plays the upper half.
 TEST(SoundEngine, ZapPhaseBelowZeroPlaysTheUpperHalf) {
-  kvref::TNoise Noise;
+  KvRef::TNoise Noise;
   int Silent = 0;
   double N = Noise.Next();
   for (; N >= -1.0 / 3; N = Noise.Next()) ++Silent;
@@ -214,10 +214,10 @@ TEST(SoundEngine, ZapPhaseBelowZeroPlaysTheUpperHalf) {
 // Exact halves do occur: the zap's first sample is built from a noise value
 // with few bits. Those samples must go to the even neighbour.
 TEST(SoundEngine, HalfwaySamplesRoundToEven) {
-  kvref::TNoise Noise;
+  KvRef::TNoise Noise;
   int Found = 0;
   for (int Silent = 0; Silent < 200000 && Found < 3; ++Silent) {
-    kvref::TZapVoice Zap;
+    KvRef::TZapVoice Zap;
     Zap.Trigger();
     const double Scaled = Zap.Next(Noise.Next()) * 28000;
     if (Scaled - std::floor(Scaled) != 0.5) continue;

@@ -17,7 +17,7 @@ inline TSamples Render(TSoundEngine& AEngine, int ACount) {
   return Out;
 }
 
-inline TSamples Render(kvref::TSynth& ASynth, int ACount) {
+inline TSamples Render(KvRef::TSynth& ASynth, int ACount) {
   TSamples Out;
   for (int i = 0; i < ACount; ++i) Out.push_back(ASynth.Next());
   return Out;
@@ -43,7 +43,7 @@ struct TEnginePair {
   explicit TEnginePair(TWaveOut* ADevice = nullptr) : FEngine(ADevice) {}
 
   TSoundEngine FEngine;
-  kvref::TSynth FRef;
+  KvRef::TSynth FRef;
   long FRendered = 0;
 
   template <class TFn>

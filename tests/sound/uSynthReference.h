@@ -10,7 +10,7 @@
 
 #include "sound/uSoundTriggers.h"
 
-namespace kvref {
+namespace KvRef {
 
 constexpr double Dt = 1.0 / 22050;
 constexpr double Pi = std::numbers::pi;
@@ -171,4 +171,4 @@ struct TSynth {
   }
 };
 
-}  // namespace kvref
+}  // namespace KvRef

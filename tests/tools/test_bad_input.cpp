@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace kvtools;
+using namespace KvTools;
 
 class ToolsWithBadInput : public ::testing::Test {
  protected:

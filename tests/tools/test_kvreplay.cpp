@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace kvtools;
+using namespace KvTools;
 
 struct TRun {
   int ExitCode = -1;

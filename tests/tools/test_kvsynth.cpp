@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace kvtools;
+using namespace KvTools;
 using TRun = TOutcome;
 
 TRun RunKvsynth(const std::string& AScript) {

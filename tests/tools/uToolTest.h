@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-namespace kvtools {
+namespace KvTools {
 
 namespace fs = std::filesystem;
 
@@ -33,7 +33,7 @@ class TScratch {
  public:
   TScratch()
       : FPath(fs::temp_directory_path() /
-              ("kvtools-" + std::to_string(::getpid()) + "-" +
+              ("KvTools-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
     fs::remove_all(FPath);
     fs::create_directories(FPath);
@@ -71,4 +71,4 @@ inline TOutcome RunInShell(const fs::path& ADir, const std::string& ACommand) {
   return Outcome;
 }
 
-}  // namespace kvtools
+}  // namespace KvTools

@@ -371,7 +371,7 @@ TEST_F(WebWaveOut, APageWithNoAudioAtTheRateLeavesTheEngineSilentAndTheGameAsEve
 
 TEST_F(WebWaveOut, TheEnginesBeepIsHeardSampleForSampleThreeBlocksOnAndStopsWithTheEngine) {
   // The beep of 720 Hz, worked out from its formula.
-  kvref::TSynth Ref;
+  KvRef::TSynth Ref;
   Ref.PlayBeep(720);
   TSamples Beep;
   for (int i = 0; i < 3675; ++i) Beep.push_back(Ref.Next());
