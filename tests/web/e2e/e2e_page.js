@@ -694,6 +694,10 @@ async function touchDevice(browser, url, name, width, height, ratio) {
   const shown = ['pad', 'Space', 'Tab', 'Enter'];
   check(`${name}: the pad, jump, computer and start controls show`, started === true &&
         shown.every((k) => c.items[k] && c.items[k].shown), JSON.stringify(c.items));
+  check(`${name}: the canvas in device pixels`,
+        Math.abs(c.canvas.width * ratio - (await canvasSize(page)).width) <= 1 &&
+        Math.abs(c.canvas.height * ratio - (await canvasSize(page)).height) <= 1,
+        JSON.stringify([c.canvas, await canvasSize(page)]));
   const mm9 = 9 / 25.4 * 160;
   check(`${name}: every control at least 9 mm and inside the viewport`, shown.every((k) => {
     const i = c.items[k];
@@ -1152,9 +1156,6 @@ async function recordAndPlay(browser, url) {
       await playAGame(browser, url);
       await otherClosers(browser, url);
       await splashFits(browser, url);
-      await touchDevice(browser, url, 'phone', 390, 844, 3);
-      await touchDevice(browser, url, 'phone-sideways', 844, 390, 3);
-      await touchDevice(browser, url, 'tablet', 820, 1180, 2);
       await hiddenTab(browser, url);
       await fromFile(browser);
       await iconAndNoScript(browser, url);
@@ -1165,6 +1166,24 @@ async function recordAndPlay(browser, url) {
       await browser.close();
     }
     await denseScreen(url);
+    // Each screen's pixel ratio the browser's own as well as the page's
+    // emulated one: emulated alone, the canvas's box in device pixels reads
+    // as its box in CSS pixels.
+    for (const [ratio, devices] of [[3, [['phone', 390, 844], ['phone-sideways', 844, 390]]],
+                                    [2, [['tablet', 820, 1180]]]]) {
+      const dense = await puppeteer.launch({
+        executablePath: chromium, headless: true,
+        args: launchArgs(['--autoplay-policy=no-user-gesture-required',
+                          `--force-device-scale-factor=${ratio}`]),
+      });
+      try {
+        for (const [name, width, height] of devices) {
+          await touchDevice(dense, url, name, width, height, ratio);
+        }
+      } finally {
+        await dense.close();
+      }
+    }
   } finally {
     server.close();
   }
