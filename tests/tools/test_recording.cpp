@@ -342,8 +342,8 @@ TEST(Recording, WhileRecordingTheCounterTicksAtItsOwnRateAndThePadIsHeard) {
   std::int64_t Freq = 0, Count = -1;
   EXPECT_TRUE(Host.QueryPerformanceFrequency(Freq));
   EXPECT_EQ(Freq, RecordingFrequency);
-  // Whole ticks of 1/240 s since it was made, rounded down, never back.
-  for (const std::int64_t Micro : {0, 4'166, 4'167, 1'000'000, 999'999, 2'500'000}) {
+  // Whole ticks of the counter since it was made, rounded down, never back.
+  for (const std::int64_t Micro : {0, 8'333, 8'334, 1'000'000, 999'999, 2'500'000}) {
     Real.SetCounter(5'000'000 + Micro);
     const std::int64_t Before = Count;
     Host.QueryPerformanceCounter(Count);
@@ -364,7 +364,7 @@ TEST(Recording, WhileRecordingTheCounterTicksAtItsOwnRateAndThePadIsHeard) {
   Pad.Set(pbStart, true);
   Real.SetGamepad(Pad);
   for (int i = 0; i < 3; ++i) {
-    Real.Advance(1'000'000 / 240 + 1);
+    Real.Advance(1'000'000 / RecordingFrequency + 1);
     bool Done = false;
     Form.AppIdle(Done);
   }
@@ -372,13 +372,14 @@ TEST(Recording, WhileRecordingTheCounterTicksAtItsOwnRateAndThePadIsHeard) {
   Pad.Set(pbDPadRight, true);
   Real.SetGamepad(Pad);
   for (int i = 0; i < 5; ++i) {
-    Real.Advance(1'000'000 / 240 + 1);
+    Real.Advance(1'000'000 / RecordingFrequency + 1);
     bool Done = false;
     Form.AppIdle(Done);
   }
   Form.FormDestroy();
   const std::string Text = ReadAll(File);
-  EXPECT_NE(Text.find("counter 240\n"), std::string::npos) << Text;
+  EXPECT_NE(Text.find("counter " + std::to_string(RecordingFrequency) + "\n"), std::string::npos)
+      << Text;
   EXPECT_NE(Text.find(" 1t ENTER\n"), std::string::npos) << Text;
   EXPECT_NE(Text.find("5 1t RIGHT\n"), std::string::npos) << Text;
   EXPECT_EQ(Form.FState, gsCorridor);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# e2e_korvandel.sh EMULATOR ZIP CHECK PICTURE: plays the korvandel.exe handed
+# e2e_korvandel.sh EMULATOR ZIP CHECK PICTURE [NATIVE_BUILD]: plays the korvandel.exe handed
 # out in ZIP under Wine on the X server of the test run
 # (tools/wine/kvwine-session), with xdotool's keys and xwd's screenshots, as
 # a player would. CHECK (kvwinecheck.exe, run under Wine too) holds the
@@ -12,7 +12,10 @@
 #   2. a game with no sound device: the splash closing on its own, the
 #      title, a start, a room, wide, tall and doubled windows, Escape;
 #   3. a game whose sound goes to a WAV file through an ALSA configuration
-#      of this test's own: the whole greeting of the new game in it.
+#      of this test's own: the whole greeting of the new game in it;
+#   4. a game recorded with --record into a folder of the test's, which the
+#      native build's kvreplay --check passes (when NATIVE_BUILD is given),
+#      and played back with --play --exit to its end, status 0.
 #
 # The test's X server has no window manager, and Wine is told so
 # (kvwine-session): it then draws the windows' frames inside their X
@@ -21,7 +24,8 @@
 # manager, though, Wine then waits 2 s for one whenever an active window
 # goes, so run 1, which times the splash's keys, leaves that setting off.
 set -uo pipefail
-emulator=$1 zip=$2 check=$3 picture=$4
+emulator=$1 zip=$2 check=$3 picture=$4 native=${5:-}
+args=()  # the program's arguments
 [[ -n "${DISPLAY:-}" ]] || { echo "no DISPLAY: run under tools/wine/kvwine-session"; exit 2; }
 work=$(mktemp -d)
 # The screenshots stay in the build folder for a look when a run fails.
@@ -68,7 +72,7 @@ main_window() { xdotool search --name '^KORVANDEL \(v0\.4\.3\)$' 2>/dev/null | h
 splash_visible() { xdotool search --onlyvisible --classname '^korvandel\.exe$' 2>/dev/null | grep -qx "$splash"; }
 
 start() {  # start [NAME=VALUE...]: the program, until its splash screen is up
-  (cd "$work/run" && exec env "$@" "$emulator" "$exe") >"$work/game.log" 2>&1 &
+  (cd "$work/run" && exec env "$@" "$emulator" "$exe" "${args[@]}") >"$work/game.log" 2>&1 &
   game=$!
   splash=$(timeout 30 xdotool search --sync --onlyvisible --classname '^korvandel\.exe$' | head -1)
   seen=$(now)
@@ -206,4 +210,45 @@ hold "$main" Return 0.3
 sleep 2
 end_with_escape
 verify speech "$work/played.wav"
+
+echo "--- 4. a game recorded, checked and played back"
+mkdir -p "$work/recorded"
+recording=$work/recorded/game.kvr
+args=(--record "Z:$recording")
+start
+xdotool windowfocus --sync "$splash"
+hold "$splash" space 0.1
+wait_main 15
+xdotool windowfocus --sync "$main"
+sleep 0.3
+# A start, into the control center to its desk, a search, and on to a robot.
+hold "$main" Return 0.2
+hold "$main" Left 2
+hold "$main" Up 2.1
+hold "$main" Left 2
+sleep 1
+end_with_escape
+[[ "$(head -1 "$recording")" == "recording 1" && "$(tail -1 "$recording")" == "end "* ]] ||
+  fail "no whole recording: $(head -c 200 "$recording")"
+echo "recorded: $(wc -l <"$recording") lines, $(wc -c <"$recording") bytes"
+if [[ -n "$native" ]]; then
+  "$native/tools/kvreplay/kvreplay" --check "$recording" || fail "the native kvreplay --check fails it"
+else
+  echo "no native build given: the recording is not checked"
+fi
+args=(--play "Z:$recording" --exit)
+start
+xdotool windowfocus --sync "$splash"
+hold "$splash" space 0.1
+wait_main 15
+status=
+for _ in $(seq 300); do
+  if ! kill -0 "$game" 2>/dev/null; then wait "$game"; status=$?; break; fi
+  sleep 0.1
+done
+game=
+[[ "$status" == 0 ]] || fail "--play --exit ended with status '$status', or not within 30 s"
+! grep -q "plays differently" "$work/game.log" || fail "$(tr -d '\r' <"$work/game.log")"
+echo "played back to its end, status 0"
+args=()
 managed N

@@ -27,7 +27,7 @@
 
 // The recording's counter: ticks a second. A divisor of common display
 // rates, so a browser's frames take whole, mostly equal steps.
-constexpr std::int64_t RecordingFrequency = 240;
+constexpr std::int64_t RecordingFrequency = 120;
 
 // The host while recording: the real one, but for a counter of
 // RecordingFrequency ticks a second that never runs back, and a sleep that
