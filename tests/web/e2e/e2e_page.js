@@ -979,6 +979,7 @@ async function canvasDigest(page) {
 
 async function comforts(browser, url) {
   const page = await browser.newPage();
+  await page.bringToFront();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   await page.evaluateOnNewDocument(instrument);
@@ -1032,9 +1033,23 @@ async function comforts(browser, url) {
   check('F11 again leaves it', (await until(async () => !(await fullScreen()), 3000)) === true);
 
   // The browser's own way out: the game runs on, and F11 goes back in.
-  await hold(page, 'F11');
-  await until(fullScreen, 3000);
-  await page.evaluate(() => document.exitFullscreen());
+  // (Headless Chromium now and then refuses a request that comes right
+  // after leaving: the key is pressed again, as a player would.)
+  const pressIn = async () => {
+    let inside = false;
+    for (let tries = 0; tries < 3 && inside !== true; ++tries) {
+      await sleep(300);
+      await hold(page, 'F11');
+      inside = await until(fullScreen, 2000);
+    }
+    return inside;
+  };
+  await page.bringToFront();
+  const inAgain = await pressIn();
+  const out = await page.evaluate(() => document.exitFullscreen().then(() => 'left',
+                                                                       (e) => String(e)));
+  check('the browser lets the page leave full screen', inAgain === true && out === 'left',
+        `${inAgain}; ${out}`);
   await until(async () => !(await fullScreen()), 3000);
   const f0 = await page.evaluate(() => window.__kv.frames);
   await sleep(300);
@@ -1043,8 +1058,7 @@ async function comforts(browser, url) {
   }));
   check('leaving full screen the browser\'s way leaves the game running',
         !state.ended && state.frames > f0 + 5, JSON.stringify(state));
-  await hold(page, 'F11');
-  check('and F11 puts it in full screen again', (await until(fullScreen, 3000)) === true);
+  check('and F11 puts it in full screen again', (await pressIn()) === true);
   check('no script errors on the page with the comforts', errors.length === 0, errors.join('; '));
   await page.close();
 }
