@@ -245,6 +245,43 @@ TEST_F(WebWaveOut, BlocksPlayBackToBackInTheOrderWrittenEachWithOneNotification)
   EXPECT_EQ(Device.waveOutClose(Handle), MMSYSERR_NOERROR);
 }
 
+TEST_F(WebWaveOut, PausedItPlaysSilenceAndGoesOnWhereItWasSilencedItKeepsTheBlocks) {
+  TWebWaveOut Device;
+  TClient Client;
+  TBlocks Blocks(2, Block);
+  const HWAVEOUT Handle = Open(Device, Client);
+  for (std::size_t k = 0; k < 2; ++k) {
+    ASSERT_EQ(Device.waveOutPrepareHeader(Handle, Blocks.Header(k), sizeof(WAVEHDR)),
+              MMSYSERR_NOERROR);
+    ASSERT_EQ(Device.waveOutWrite(Handle, Blocks.Header(k), sizeof(WAVEHDR)), MMSYSERR_NOERROR);
+  }
+  // Half of block 0, then a pause: silence, and nothing handed back.
+  const TSamples Half = Pull(Block / 2);
+  ASSERT_EQ(Device.waveOutPause(Handle), MMSYSERR_NOERROR);
+  EXPECT_EQ(PullBlocks(3), TSamples(3 * Block, 0));
+  EXPECT_TRUE(Client.FDone.empty());
+  // Restarted, the rest of block 0 comes first.
+  ASSERT_EQ(Device.waveOutRestart(Handle), MMSYSERR_NOERROR);
+  const TSamples Rest = Pull(Block / 2);
+  TSamples Got = Half;
+  Got.insert(Got.end(), Rest.begin(), Rest.end());
+  EXPECT_EQ(Got, Blocks.FData[0]);
+  // At no volume block 1 goes out as silence and comes back as it was.
+  ASSERT_EQ(Device.waveOutSetVolume(Handle, 0), MMSYSERR_NOERROR);
+  EXPECT_EQ(Pull(Block), TSamples(Block, 0));
+  Pull(Block);
+  ASSERT_EQ(Client.FDone.size(), 2u);
+  // The block itself is untouched: its samples as numbered.
+  for (int i = 0; i < Block; ++i) ASSERT_EQ(Blocks.FData[1][i], 1000 + 1 + i) << i;
+  // Full volume again: the samples exactly as written.
+  ASSERT_EQ(Device.waveOutSetVolume(Handle, 0xFFFFFFFF), MMSYSERR_NOERROR);
+  ASSERT_EQ(Device.waveOutWrite(Handle, Blocks.Header(1), sizeof(WAVEHDR)), MMSYSERR_NOERROR);
+  EXPECT_EQ(Pull(Block), Blocks.FData[1]);
+  EXPECT_EQ(Device.waveOutPause(nullptr), MMSYSERR_INVALHANDLE);
+  Pull(Block);
+  EXPECT_EQ(Device.waveOutClose(Handle), MMSYSERR_NOERROR);
+}
+
 TEST_F(WebWaveOut, ResetHandsBackEveryBlockAtOnceTheSentFirstAndCloseWaitsForIt) {
   TWebWaveOut Device;
   TClient Client;
