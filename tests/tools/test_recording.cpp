@@ -3,12 +3,18 @@
 // changed key, and plays back in a window to the same state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/resource.h>
+#endif
 
 #include "platform/scripted/uScriptedHost.h"
 #include "platform/scripted/uScriptedWindows.h"
@@ -241,6 +247,35 @@ TEST(Recording, AFileThatCannotBeWrittenIsSaidInOneLine) {
     EXPECT_NE(Error.find("cannot write"), std::string::npos) << Error;
   }
 }
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// A disk that fills in the middle of a game: the file size limit stands in.
+TEST(Recording, AWriteThatFailsMidGameIsSaidOnceAndTheGameGoesOn) {
+  rlimit Old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &Old), 0);
+  const auto OldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit Small = Old;
+  Small.rlim_cur = 200;  // the head, and a few lines
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &Small), 0);
+  testing::internal::CaptureStderr();
+  std::int64_t Frames = 0;
+  int Score = 0;
+  {
+    TRecordedGame G("full.kvr");
+    Frames = G.Frames;
+    Score = G.Form.FScore;
+  }
+  const std::string Said = testing::internal::GetCapturedStderr();
+  setrlimit(RLIMIT_FSIZE, &Old);
+  std::signal(SIGXFSZ, OldSignal);
+  EXPECT_EQ(Said.find("korvandel: cannot write the recording"), 0u) << Said;
+  EXPECT_NE(Said.find("the game goes on unrecorded\n"), std::string::npos) << Said;
+  EXPECT_EQ(std::count(Said.begin(), Said.end(), '\n'), 1) << Said;
+  TRecordedGame Whole("unlimited.kvr");
+  EXPECT_EQ(Frames, Whole.Frames);
+  EXPECT_EQ(Score, Whole.Form.FScore);
+}
+#endif
 
 TEST(Recording, TheReaderRefusesWhatIsNotARecording) {
   struct TCase {
