@@ -135,6 +135,49 @@ TEST_F(SdlWaveOut, BlocksPlayBackToBackInTheOrderWrittenEachWithOneNotification)
   EXPECT_GT(Stream.size(), static_cast<std::size_t>(At) + All.size());
 }
 
+TEST_F(SdlWaveOut, AtNoVolumeABlockGoesOutSilentAndPausedNothingPlaysUntilTheRestart) {
+  TSdlWaveOut Device;
+  TClient Client;
+  TBlocks Blocks(3);
+  const HWAVEOUT Handle = Open(Device, Client);
+  ASSERT_NE(Handle, nullptr);
+  for (int k = 0; k < 3; ++k)
+    ASSERT_EQ(Device.waveOutPrepareHeader(Handle, Blocks.Header(k), sizeof(WAVEHDR)),
+              MMSYSERR_NOERROR);
+  ASSERT_EQ(Device.waveOutSetVolume(Handle, 0), MMSYSERR_NOERROR);
+  ASSERT_EQ(Device.waveOutWrite(Handle, Blocks.Header(0), sizeof(WAVEHDR)), MMSYSERR_NOERROR);
+  ASSERT_TRUE(Client.WaitForDone(1));
+  ASSERT_EQ(Device.waveOutSetVolume(Handle, 0xFFFFFFFF), MMSYSERR_NOERROR);
+  ASSERT_EQ(Device.waveOutWrite(Handle, Blocks.Header(1), sizeof(WAVEHDR)), MMSYSERR_NOERROR);
+  ASSERT_TRUE(Client.WaitForDone(2));
+  ASSERT_EQ(Device.waveOutPause(Handle), MMSYSERR_NOERROR);
+  ASSERT_EQ(Device.waveOutWrite(Handle, Blocks.Header(2), sizeof(WAVEHDR)), MMSYSERR_NOERROR);
+  WaitForPulls(Device, 4);
+  EXPECT_EQ(Client.FDone.size(), 2u) << "a block played while paused";
+  ASSERT_EQ(Device.waveOutRestart(Handle), MMSYSERR_NOERROR);
+  ASSERT_TRUE(Client.WaitForDone(3));
+  WaitForPulls(Device, 1);
+  for (int k = 0; k < 3; ++k)
+    EXPECT_EQ(Device.waveOutUnprepareHeader(Handle, Blocks.Header(k), sizeof(WAVEHDR)),
+              MMSYSERR_NOERROR);
+  ASSERT_EQ(Device.waveOutClose(Handle), MMSYSERR_NOERROR);
+
+  // Block 0 never heard and left as written; blocks 1 and 2 as written,
+  // with at least the paused pulls' silence between them; silence elsewhere.
+  for (int i = 0; i < Block; ++i) ASSERT_EQ(Blocks.FData[0][i], 1 + i) << i;
+  const TSamples Stream = Written();
+  EXPECT_EQ(Find(Stream, Blocks.FData[0]), -1);
+  const long One = Find(Stream, Blocks.FData[1]);
+  ASSERT_GE(One, 0);
+  const long Two = Find(Stream, Blocks.FData[2], static_cast<std::size_t>(One));
+  ASSERT_GE(Two, 0);
+  EXPECT_GE(Two - One, 4 * Block);
+  EXPECT_TRUE(AllZero(Stream, 0, static_cast<std::size_t>(One)));
+  EXPECT_TRUE(
+      AllZero(Stream, static_cast<std::size_t>(One + Block), static_cast<std::size_t>(Two)));
+  EXPECT_TRUE(AllZero(Stream, static_cast<std::size_t>(Two + Block), Stream.size()));
+}
+
 TEST_F(SdlWaveOut, WhenTheQueueRunsDryItPlaysSilenceAndPicksUpTheNextBlock) {
   TSdlWaveOut Device;
   TClient Client;
