@@ -40,7 +40,11 @@ bool SavePng(const TBitmap& ABitmap, const std::string& APath) {
   // written, and replaced committed pictures).
   const std::filesystem::path Target(APath);
   const std::filesystem::path Folder = Target.has_parent_path() ? Target.parent_path() : ".";
-  std::string Temporary = (Folder / ("." + Target.filename().string() + ".XXXXXX")).string();
+  // (Appended, not added up: g++ 12 at -O3 warns falsely of overlapping
+  // copies in "." + name, and warnings are errors.)
+  std::string Name = ".";
+  Name.append(Target.filename().string()).append(".XXXXXX");
+  std::string Temporary = (Folder / Name).string();
   const int Fd = ::mkstemp(Temporary.data());
   if (Fd < 0) return false;
   // mkstemp makes the file for its owner alone: the picture gets the
