@@ -22,6 +22,7 @@
 #include "tests/sound/uGameWaveFormat.h"
 #include "tests/sound/uSynthReference.h"
 #include "tests/sound/uWaveClient.h"
+#include "tests/sound/uWaveOutContract.h"
 
 using namespace KvWave;
 
@@ -57,6 +58,33 @@ bool AllZero(const TSamples& AStream, std::size_t AFrom, std::size_t ATo) {
     if (AStream[i] != 0) return false;
   return true;
 }
+
+// The device on the disk driver for the shared promises; while it is
+// closed there is nothing to wait for.
+class TSdlRig : public KvTest::TWaveOutRig {
+ public:
+  TSdlRig() {
+    FFile = ::testing::TempDir() + "kv_disk_" + std::to_string(getpid()) + "_contract.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", FFile.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);
+    SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
+  }
+  ~TSdlRig() override { std::remove(FFile.c_str()); }
+  TWaveOut& Device() override { return FDevice; }
+  void PlayABlock() override {
+    if (FDevice.DeviceId() != 0)
+      WaitForPulls(FDevice, 1);
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+
+ private:
+  std::string FFile;
+  TSdlWaveOut FDevice;
+};
+
+std::unique_ptr<KvTest::TWaveOutRig> MakeSdlRig() { return std::make_unique<TSdlRig>(); }
 
 class SdlWaveOut : public ::testing::Test {
  protected:
@@ -438,3 +466,6 @@ TEST_F(SdlWaveOut, TheSdlHostHandsOutItsOwnDevice) {
 }
 
 }  // namespace
+
+using KvTest::WaveOutContract;
+INSTANTIATE_TEST_SUITE_P(Sdl, WaveOutContract, ::testing::Values(&MakeSdlRig));

@@ -16,6 +16,7 @@
 #include "tests/sound/uGameWaveFormat.h"
 #include "tests/sound/uSynthReference.h"
 #include "tests/sound/uWaveClient.h"
+#include "tests/sound/uWaveOutContract.h"
 
 using namespace KvWave;
 
@@ -116,6 +117,24 @@ using KvTest::TSamples;
 using TClient = KvTest::TWaveClient;
 using TBlocks = KvTest::TNumberedBlocks;
 constexpr int Block = KvTest::WaveBlock;
+
+// The device over the stand-in for the shared promises: the test is the
+// page's audio, asking for a block at a time.
+class TWebRig : public KvTest::TWaveOutRig {
+ public:
+  TWebRig() { FakeInstall(0); }
+  ~TWebRig() override { FakeRemove(); }
+  TWaveOut& Device() override { return FDevice; }
+  void PlayABlock() override {
+    std::vector<float> Out(Block);
+    FakePull(Out.data(), Block);
+  }
+
+ private:
+  TWebWaveOut FDevice;
+};
+
+std::unique_ptr<KvTest::TWaveOutRig> MakeWebRig() { return std::make_unique<TWebRig>(); }
 
 class WebWaveOut : public ::testing::Test {
  protected:
@@ -440,3 +459,6 @@ TEST_F(WebWaveOut, TheEnginesBeepIsHeardSampleForSampleThreeBlocksOnAndStopsWith
 }
 
 }  // namespace
+
+using KvTest::WaveOutContract;
+INSTANTIATE_TEST_SUITE_P(Web, WaveOutContract, ::testing::Values(&MakeWebRig));

@@ -5,6 +5,12 @@
 // thread, and the engine streaming over it, freed while it streams.
 #include <gtest/gtest.h>
 
+// clang-format off
+// Before <windows.h>, whose macros would otherwise stand in for the
+// device's own names in it.
+#include "tests/sound/uWaveOutContract.h"
+// clang-format on
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -206,6 +212,20 @@ class TWatchedWaveOut : public TWaveOut {
   int FDone = 0;
 };
 
+// The device on winmm for the shared promises, run with a sound device of
+// its own (kvtest_win32_contract): winmm plays on its own thread, given
+// about a block's time.
+class TWin32Rig : public KvTest::TWaveOutRig {
+ public:
+  TWaveOut& Device() override { return FDevice; }
+  void PlayABlock() override { std::this_thread::sleep_for(25ms); }
+
+ private:
+  TWin32WaveOut FDevice;
+};
+
+std::unique_ptr<KvTest::TWaveOutRig> MakeWin32Rig() { return std::make_unique<TWin32Rig>(); }
+
 // The capture's samples from its first sound on.
 std::vector<std::int16_t> FromFirstSound(const TWaveCapture& ACapture) {
   std::size_t First = 0;
@@ -370,3 +390,6 @@ TEST(Win32WaveOutCapture, EnginesFreedWhileTheyStreamStopAtOnce) {
     EXPECT_EQ(Watched.AfterClose(), 0);
   }
 }
+
+using KvTest::WaveOutContract;
+INSTANTIATE_TEST_SUITE_P(Win32, WaveOutContract, ::testing::Values(&MakeWin32Rig));
