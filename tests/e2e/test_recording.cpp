@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -84,6 +85,15 @@ long FrameLike(const TReplayed& AReplayed, const TBitmap& AShot) {
   return -1;
 }
 
+// The first frame from AFrom on that looks like AShot, or -1.
+long FrameFrom(const TReplayed& AReplayed, const TBitmap& AShot, long AFrom) {
+  const std::uint64_t D = PixelDigest(AShot);
+  for (std::size_t i = static_cast<std::size_t>(std::max(AFrom, 0L)); i < AReplayed.Frames.size();
+       ++i)
+    if (AReplayed.Frames[i] == D) return static_cast<long>(i);
+  return -1;
+}
+
 TEST(Recording, AGamePlayedInTheWindowChecksAndPlaysBackFrameForFrame) {
   const std::string Dir = Folder("recording");
   const std::string File = Dir + "/game.kvr";
@@ -100,8 +110,7 @@ TEST(Recording, AGamePlayedInTheWindowChecksAndPlaysBackFrameForFrame) {
     const std::string Main = S.WaitForWindow("name", "KORVANDEL");
     ASSERT_FALSE(Main.empty()) << S.Errors();
     S.Focus(Main);
-    std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(Shot(S, Main, Dir, "1-title", Shots[0]));
+    ASSERT_TRUE(ShotOnceDrawn(S, Main, Dir, "1-title", Shots[0]));
     // A start, out of the car into the control center to its desk, a search
     // there, and on to the left to a robot's touch.
     S.Hold("Return", 150ms);
@@ -130,7 +139,11 @@ TEST(Recording, AGamePlayedInTheWindowChecksAndPlaysBackFrameForFrame) {
   }
   EXPECT_GT(Last, static_cast<long>(R.Frames.size()) - 3 * R.Frequency);
 
-  // Played back: the same frames in the window, and the end with --exit.
+  // Played back: the window shows the recording's frames in their order,
+  // shot after shot until --exit closes it at the end (or the last frame is
+  // seen). A shot taken once the window had gone shows nothing of it, and
+  // the window before its first frame shows the black of the screen: the
+  // window's state after each shot tells which a shot was.
   const std::string PlayDir = Folder("recording-play");
   TSession P({Program, "--play", File, "--exit"}, PlayDir, 1280, 1024, Env);
   ASSERT_TRUE(P.Ready());
@@ -140,15 +153,28 @@ TEST(Recording, AGamePlayedInTheWindowChecksAndPlaysBackFrameForFrame) {
   P.Hold("space", 150ms);
   const std::string Main = P.WaitForWindow("name", "KORVANDEL");
   ASSERT_FALSE(Main.empty()) << P.Errors();
-  const auto Started = std::chrono::steady_clock::now();
-  const auto Length = std::chrono::milliseconds(1000 * R.Ticks / R.Frequency);
-  std::this_thread::sleep_until(Started + Length - 1500ms);
-  for (int i = 0; i < 3; ++i) {
-    TBitmap Frame;
-    ASSERT_TRUE(Shot(P, Main, PlayDir, "played-" + std::to_string(i), Frame));
-    EXPECT_GE(FrameLike(R, Frame), 0) << "played-" << i << " is no frame of the recording";
-    std::this_thread::sleep_for(300ms);
+  const long LastFrame = static_cast<long>(R.Frames.size()) - 1;
+  std::vector<long> Seen;
+  // Bounded only against a playback that never ends; its end is the window
+  // going, or its last frame on the screen.
+  for (int i = 0; i < 1000 && (Seen.empty() || Seen.back() < LastFrame); ++i) {
+    const std::string Name = "played-" + std::to_string(i);
+    TBitmap Screen, Frame;
+    const bool Taken = P.Screenshot(Screen, Name);  // xwd fails on a window that goes meanwhile
+    const TGeometry Window = P.Geometry(Main);
+    if (!Window.Viewable) break;
+    ASSERT_TRUE(Taken);
+    Crop(Screen, Window, Frame);
+    if (Seen.empty() && LitFraction(Frame, 0, 0, Frame.Width(), Frame.Height()) == 0) continue;
+    const long At = FrameFrom(R, Frame, Seen.empty() ? 0 : Seen.back());
+    if (At < 0) SavePng(Frame, PlayDir + "/" + Name + ".png");
+    ASSERT_GE(At, 0) << Name << " is no frame of the recording from the one shown before on ("
+                     << (FrameLike(R, Frame) < 0 ? "none at all" : "an earlier one") << ")";
+    Seen.push_back(At);
+    std::this_thread::sleep_for(200ms);
   }
+  // The playback lasts seconds: shots land all along it.
+  EXPECT_GE(Seen.size(), 3u) << "too few shots of the playback";
   EXPECT_EQ(P.Program().Wait(10s), std::optional<int>(0)) << "--exit ends it at the end";
   EXPECT_EQ(P.Errors().find("plays differently"), std::string::npos) << P.Errors();
 }

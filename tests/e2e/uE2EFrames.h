@@ -5,11 +5,13 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/Unit1.h"
 #include "render/uScreens.h"
@@ -55,6 +57,20 @@ inline bool Shot(const TSession& ASession, const std::string& AWindow, const std
   Crop(Screen, ASession.Geometry(AWindow), AOut);
   SavePng(AOut, AFolder + "/" + AName + ".png");
   return true;
+}
+
+// The window's first frame shown: shots until the window is lit (before
+// it the window shows the black of the screen behind), up to ATimeout.
+inline bool ShotOnceDrawn(const TSession& ASession, const std::string& AWindow,
+                          const std::string& AFolder, const std::string& AName, TBitmap& AOut,
+                          std::chrono::milliseconds ATimeout = 15s) {
+  const auto End = TClock::now() + ATimeout;
+  do {
+    if (!Shot(ASession, AWindow, AFolder, AName, AOut)) return false;
+    if (LitFraction(AOut, 0, 0, AOut.Width(), AOut.Height()) > 0) return true;
+    std::this_thread::sleep_for(50ms);
+  } while (TClock::now() < End);
+  return false;
 }
 
 inline double DifferentFraction(const TBitmap& A, const TBitmap& B) {

@@ -41,6 +41,7 @@ using TClock = std::chrono::steady_clock;
 
 struct TGeometry {
   int X = 0, Y = 0, Width = 0, Height = 0;
+  bool Viewable = false;  // mapped, its parents too: on the screen
 };
 
 // In one read: a screenshot is megabytes, and the sanitizer builds are
@@ -330,6 +331,7 @@ class TSession {
       if (Key == "Absolute upper-left Y") G.Y = Value;
       if (Key == "Width") G.Width = Value;
       if (Key == "Height") G.Height = Value;
+      if (Key == "Map State") G.Viewable = Line.find("IsViewable") != std::string::npos;
     }
     return G;
   }
