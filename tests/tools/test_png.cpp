@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tools/png/uPngWriter.h"
@@ -51,6 +52,19 @@ TEST_F(Png, ABitmapComesBackExactly) {
       ASSERT_EQ(In.Pixel(X, Y), PatternAt(X, Y)) << X << ", " << Y;
     }
   }
+}
+
+TEST_F(Png, APictureWrittenOverAnotherTakesItsPlaceAndLeavesNothingBeside) {
+  TBitmap First(4, 4), Second(6, 2);
+  Second.Canvas().SetPixel(5, 1, 0x00ABCDEF);
+  ASSERT_TRUE(SavePng(First, Path("p.png")));
+  ASSERT_TRUE(SavePng(Second, Path("p.png")));
+  TBitmap In;
+  ASSERT_TRUE(LoadPng(Path("p.png"), In));
+  EXPECT_EQ(In.Width(), 6);
+  EXPECT_EQ(In.Height(), 2);
+  EXPECT_EQ(In.Pixel(5, 1), 0x00ABCDEFu);
+  EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 1);
 }
 
 TEST_F(Png, TheFileIsEightBitRgb) {

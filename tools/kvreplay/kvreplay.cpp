@@ -12,10 +12,8 @@
 #include <string_view>
 
 #include "tools/cli/uToolIO.h"
-#include "tools/replay/uReplay.h"
-#if KV_REPLAY_FRAMES
 #include "tools/png/uPngWriter.h"
-#endif
+#include "tools/replay/uReplay.h"
 
 namespace {
 
@@ -38,10 +36,8 @@ constexpr TOption KnownOptions[] = {
      "play the recording FILE and exit 0 only if it is whole and plays as recorded"},
     {"--sound", "FILE", &TOptions::Sound,
      "write the engine's output as raw signed 16-bit little-endian mono at 22050 Hz"},
-#if KV_REPLAY_FRAMES
     {"--frames", "DIR", &TOptions::Frames,
      "after each frames line, the frame as drawn to DIR/line-NNNN.png (NNNN the line's number)"},
-#endif
 };
 
 // The frame as drawn after line ANumber, as ADir/line-NNNN.png. False with
@@ -49,7 +45,6 @@ constexpr TOption KnownOptions[] = {
 // script (a name that links to it).
 bool SaveFrame(TReplay& AReplay, const TOptions& AOptions, std::int64_t ANumber,
                std::string& AError) {
-#if KV_REPLAY_FRAMES
   char Name[40];
   std::snprintf(Name, sizeof Name, "/line-%04lld.png", static_cast<long long>(ANumber));
   const std::string Path = AOptions.Frames + Name;
@@ -59,10 +54,6 @@ bool SaveFrame(TReplay& AReplay, const TOptions& AOptions, std::int64_t ANumber,
   }
   if (SavePng(*AReplay.Form().FBackBuffer, Path)) return true;
   AError = "cannot write " + QuotedWord(Path);
-#else
-  (void)AReplay, (void)AOptions, (void)ANumber;
-  AError = "this build writes no pictures";
-#endif
   return false;
 }
 

@@ -1,9 +1,10 @@
-// uPngWriter -- libpng's simplified interface over the bitmap's own rows:
-// its bytes are blue, green, red, which libpng writes and reads as they are.
-// Only where there is libpng: the POSIX build.
+// uPngWriter -- the files themselves, the same in every build: the picture
+// encoded in memory by the build's library (uPngCodec) and written beside
+// its target before it takes the target's place; read back whole and handed
+// to the build's decoder.
 #include "tools/png/uPngWriter.h"
 
-#include <png.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,29 +12,85 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <new>
+#include <system_error>
 #include <vector>
+
+#include "tools/png/uPngCodec.h"
+
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 namespace {
 
-// The picture into AFile; false when libpng or any write, the flush or the
-// close fails. The file is closed either way.
-bool WritePicture(const TBitmap& ABitmap, FILE* AFile) {
-  png_image Image{};
-  Image.version = PNG_IMAGE_VERSION;
-  Image.width = static_cast<png_uint_32>(ABitmap.Width());
-  Image.height = static_cast<png_uint_32>(ABitmap.Height());
-  Image.format = PNG_FORMAT_BGR;
-  bool Ok = png_image_write_to_stdio(&Image, AFile, 0, ABitmap.Bits(),
-                                     static_cast<png_int_32>(ABitmap.Stride()), nullptr) != 0;
-  png_image_free(&Image);
+// A new file of its own beside the target, open for writing: its name in
+// ATemporary (a template that mkstemp fills in).
+FILE* OpenBeside(std::string& ATemporary) {
+  const int Fd = ::mkstemp(ATemporary.data());
+  if (Fd < 0) return nullptr;
+#ifdef _WIN32
+  // Bytes as they are: no line ends made of the picture's 0x0A bytes.
+  if (::_setmode(Fd, _O_BINARY) < 0) {
+    ::close(Fd);
+    std::remove(ATemporary.c_str());
+    return nullptr;
+  }
+#else
+  // mkstemp makes the file for its owner alone: the picture gets the
+  // permissions any new file of the tool gets.
+  const mode_t Mask = ::umask(0);
+  ::umask(Mask);
+  if (::fchmod(Fd, 0666 & ~Mask) != 0) {
+    ::close(Fd);
+    std::remove(ATemporary.c_str());
+    return nullptr;
+  }
+#endif
+  FILE* const File = ::fdopen(Fd, "wb");
+  if (File == nullptr) {
+    ::close(Fd);
+    std::remove(ATemporary.c_str());
+  }
+  return File;
+}
+
+// AData into AFile; false when any write, the flush or the close fails.
+// The file is closed either way.
+bool WriteAll(const std::vector<std::uint8_t>& AData, FILE* AFile) {
+  bool Ok = std::fwrite(AData.data(), 1, AData.size(), AFile) == AData.size();
   Ok = std::fflush(AFile) == 0 && std::ferror(AFile) == 0 && Ok;
   return std::fclose(AFile) == 0 && Ok;
 }
 
 }  // namespace
 
+bool PictureSizeTaken(std::uint64_t AWidth, std::uint64_t AHeight, std::string& AError) {
+  if (AWidth > 0 && AHeight > 0 && AWidth <= static_cast<std::uint64_t>(MaxPictureSide) &&
+      AHeight <= static_cast<std::uint64_t>(MaxPictureSide) &&
+      AWidth * AHeight <= static_cast<std::uint64_t>(MaxPicturePixels))
+    return true;
+  AError = "a picture of " + std::to_string(AWidth) + " by " + std::to_string(AHeight) +
+           " pixels is not taken";
+  return false;
+}
+
+void CopyBgra(const std::uint8_t* ABgra, int AWidth, int AHeight, TBitmap& APicture) {
+  APicture.SetSize(AWidth, AHeight);
+  for (int Y = 0; Y < AHeight; ++Y) {
+    std::uint8_t* To = APicture.ScanLine(Y);
+    for (int X = 0; X < AWidth; ++X, ABgra += 4, To += 3) std::memcpy(To, ABgra, 3);
+  }
+}
+
 bool SavePng(const TBitmap& ABitmap, const std::string& APath) {
   if (ABitmap.Width() <= 0 || ABitmap.Height() <= 0) return false;
+  std::vector<std::uint8_t> Data;
+  try {
+    if (!EncodePng(ABitmap, Data)) return false;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   // Written beside the target under a name of its own and put in the
   // target's place only once whole: a disk that fills up midway leaves the
   // picture that was there before as it was (a truncated one was reported
@@ -45,16 +102,14 @@ bool SavePng(const TBitmap& ABitmap, const std::string& APath) {
   std::string Name = ".";
   Name.append(Target.filename().string()).append(".XXXXXX");
   std::string Temporary = (Folder / Name).string();
-  const int Fd = ::mkstemp(Temporary.data());
-  if (Fd < 0) return false;
-  // mkstemp makes the file for its owner alone: the picture gets the
-  // permissions any new file of the tool gets.
-  const mode_t Mask = ::umask(0);
-  ::umask(Mask);
-  FILE* const File = ::fchmod(Fd, 0666 & ~Mask) == 0 ? ::fdopen(Fd, "wb") : nullptr;
-  if (File == nullptr) ::close(Fd);
-  if (File == nullptr || !WritePicture(ABitmap, File) ||
-      std::rename(Temporary.c_str(), APath.c_str()) != 0) {
+  FILE* const File = OpenBeside(Temporary);
+  if (File == nullptr) return false;
+  // The filesystem's rename replaces a file already there on Windows too,
+  // where the C library's refuses.
+  std::error_code Error;
+  const bool Written = WriteAll(Data, File);
+  if (Written) std::filesystem::rename(Temporary, Target, Error);
+  if (!Written || Error) {
     std::remove(Temporary.c_str());
     return false;
   }
@@ -62,23 +117,8 @@ bool SavePng(const TBitmap& ABitmap, const std::string& APath) {
 }
 
 bool LoadPng(const std::string& APath, TBitmap& ABitmap) {
-  png_image Image{};
-  Image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&Image, APath.c_str()) == 0) return false;
-  // With its alpha, which is then dropped: the colours stay as they are
-  // stored, never blended onto a background.
-  Image.format = PNG_FORMAT_BGRA;
-  std::vector<png_byte> Pixels(PNG_IMAGE_SIZE(Image));
-  if (png_image_finish_read(&Image, nullptr, Pixels.data(), 0, nullptr) == 0) {
-    png_image_free(&Image);
-    return false;
-  }
-  const int W = static_cast<int>(Image.width), H = static_cast<int>(Image.height);
-  ABitmap.SetSize(W, H);
-  for (int Y = 0; Y < H; ++Y) {
-    const png_byte* From = Pixels.data() + static_cast<std::size_t>(Y) * 4 * W;
-    std::uint8_t* To = ABitmap.ScanLine(Y);
-    for (int X = 0; X < W; ++X, From += 4, To += 3) std::memcpy(To, From, 3);
-  }
+  TPngImage Image(PngFileDecoder());
+  if (!Image.LoadFromFile(APath)) return false;
+  ABitmap.Assign(Image.Picture());
   return true;
 }
