@@ -17,6 +17,29 @@
 #include "raster/uCanvas.h"
 #include "raster/uScreenBitmap.h"
 
+// A window's lendings of its pixel memory, counted, each told whether it
+// is kept from the one before (TWindowPixels::Kept): the same memory,
+// which the window has neither made anew nor written into meanwhile.
+class TLendings {
+ public:
+  // APixels as lent now: numbered, and Kept set.
+  void Lend(TWindowPixels& APixels) {
+    APixels.Lending = ++FCount;
+    APixels.Kept = FIntact && APixels.Bits == FLast.Bits && APixels.Pitch == FLast.Pitch &&
+                   APixels.Width == FLast.Width && APixels.Height == FLast.Height &&
+                   APixels.Layout == FLast.Layout;
+    FLast = APixels;
+    FIntact = true;
+  }
+  // The window made its memory anew or wrote into it itself.
+  void Spoil() { FIntact = false; }
+
+ private:
+  std::uint64_t FCount = 0;
+  TWindowPixels FLast;
+  bool FIntact = false;
+};
+
 // One picture of the program icon per size, all square.
 struct TIcon {
   std::vector<std::unique_ptr<TBitmap>> Images;
@@ -55,7 +78,9 @@ class TMainWindow {
   // The client area's own pixel memory, AWidth by AHeight pixels (fewer
   // where the window has fewer), for one picture to be written into before
   // BitBlt shows it. The window keeps it from frame to frame and makes it
-  // anew only when the size changes. False when it has none to lend.
+  // anew only when the size changes; each lending is counted and says
+  // whether the memory is kept from the one before (TLendings). False when
+  // it has none to lend.
   virtual bool LockPixels(int AWidth, int AHeight, TWindowPixels& APixels) = 0;
   // Shows the top left AWidth by AHeight pixels of the memory LockPixels
   // lent, at (0, 0) of the client area, in one transfer that never waits for

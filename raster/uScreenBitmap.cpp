@@ -4,6 +4,8 @@
 // eight) come from one load of the frame's row and one byte shuffle that
 // also spreads three bytes into four, and the fourth byte is or-ed in. A
 // row that shows the same frame row as the one above is copied from it.
+// Into memory the window kept, only the frame rows that changed since the
+// last picture go again: each is compared with a copy of itself.
 #include "raster/uScreenBitmap.h"
 
 #include <algorithm>
@@ -258,7 +260,17 @@ void TScreenBitmap::StretchRow(std::uint8_t* ATo, const std::uint8_t* AFrom,
   ScalarPixels(ATo, AFrom, FColumns.data(), Done, Count, Layout);
 }
 
+bool TScreenBitmap::HoldsLastCompose(const TRect& ADest, const TBitmap& AFrame) const {
+  const TWindowPixels& Now = FPixels;
+  const TWindowPixels& Then = FShownPixels;
+  return Now.Kept && Then.Bits != nullptr && Now.Lending == Then.Lending + 1 &&
+         Now.Bits == Then.Bits && Now.Pitch == Then.Pitch && Now.Width == Then.Width &&
+         Now.Height == Then.Height && Now.Layout == Then.Layout && ADest == FShownDest &&
+         AFrame.Width() == FShownWidth && AFrame.Height() == FShownHeight;
+}
+
 void TScreenBitmap::Compose(const TRect& ADest, const TBitmap& AFrame) {
+  FWrittenTop = FWrittenBottom = 0;
   const int W = FPixels.Width, H = FPixels.Height;
   if (FPixels.Bits == nullptr || W <= 0 || H <= 0) return;
   const int SourceWidth = AFrame.Width(), SourceHeight = AFrame.Height();
@@ -275,15 +287,36 @@ void TScreenBitmap::Compose(const TRect& ADest, const TBitmap& AFrame) {
       FKey = Key;
     }
   }
+  // Memory that still holds the last picture keeps its bars, and the rows
+  // of every frame row as it was then; a frame row is compared with its
+  // copy once, however many rows show it.
+  const bool Known = HoldsLastCompose(ADest, AFrame);
+  const std::size_t SourceBytes = 3 * static_cast<std::size_t>(SourceWidth);
+  const std::size_t ShownBytes = SourceBytes * static_cast<std::size_t>(SourceHeight);
+  if (FShown.size() != ShownBytes) FShown.resize(ShownBytes);
   int PreviousRow = -1;
+  bool RowChanged = true;
+  int Top = H, Bottom = 0;
   for (int Y = 0; Y < H; ++Y) {
     std::uint8_t* Row = FPixels.Bits + Y * FPixels.Pitch;
     if (Y < Y0 || Y >= Y1) {
-      FillBlack(Row, W, Layout);
+      if (!Known) FillBlack(Row, W, Layout);
       continue;
     }
-    FillBlack(Row, X0, Layout);
     const int SourceRow = SourceIndex(Y - ADest.Top, ADest.Height(), SourceHeight);
+    if (SourceRow != PreviousRow) {
+      const std::uint8_t* From = AFrame.ScanLine(SourceRow);
+      std::uint8_t* Copy = FShown.data() + static_cast<std::size_t>(SourceRow) * SourceBytes;
+      RowChanged = !Known || std::memcmp(From, Copy, SourceBytes) != 0;
+      if (RowChanged) std::memcpy(Copy, From, SourceBytes);
+    }
+    if (!RowChanged) {
+      PreviousRow = SourceRow;
+      continue;
+    }
+    Top = std::min(Top, Y);
+    Bottom = Y + 1;
+    if (!Known) FillBlack(Row, X0, Layout);
     std::uint8_t* Stretched = Row + 4 * static_cast<std::ptrdiff_t>(X0);
     if (SourceRow == PreviousRow) {
       // A repeated row: the one above, still in the caches, copied whole.
@@ -293,6 +326,18 @@ void TScreenBitmap::Compose(const TRect& ADest, const TBitmap& AFrame) {
                  (SourceHeight - SourceRow) * AFrame.Stride());
     }
     PreviousRow = SourceRow;
-    FillBlack(Row + 4 * static_cast<std::ptrdiff_t>(X1), W - X1, Layout);
+    if (!Known) FillBlack(Row + 4 * static_cast<std::ptrdiff_t>(X1), W - X1, Layout);
   }
+  if (!Known) {
+    Top = 0;
+    Bottom = H;
+  }
+  if (Top < Bottom) {
+    FWrittenTop = Top;
+    FWrittenBottom = Bottom;
+  }
+  FShownPixels = FPixels;
+  FShownDest = ADest;
+  FShownWidth = SourceWidth;
+  FShownHeight = SourceHeight;
 }

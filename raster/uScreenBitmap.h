@@ -2,8 +2,9 @@
 // window lends for one frame and in the window's own byte order. The frame
 // goes in by one pass over it: black where the frame does not reach, and
 // where it does the frame stretched by whole pixels, under the rule of
-// StretchDraw in uCanvas.h. Every pixel is written once; nothing is copied
-// again afterwards.
+// StretchDraw in uCanvas.h. Every pixel is written at most once; where the
+// window kept its memory since the last frame, what is already there stays:
+// the bars and the rows of frame rows that did not change.
 #pragma once
 
 #include <array>
@@ -27,6 +28,12 @@ struct TWindowPixels {
   int Width = 0;
   int Height = 0;
   TPixelLayout Layout = plBgr0;
+  // The window's count of its lendings, this one included.
+  std::uint64_t Lending = 0;
+  // The same memory as at the lending before, holding untouched what was
+  // written into it then; false for memory made anew or written over by
+  // the window itself.
+  bool Kept = false;
 };
 
 // The ways the stretch can run. The best one the processor has is taken
@@ -53,9 +60,16 @@ class TScreenBitmap {
   TColor Pixel(int AX, int AY) const;
 
   // Black everywhere but ADest; AFrame stretched into ADest, clipped to the
-  // memory, the mapping that of the whole rectangle. Allocates only when
-  // the frame's width, ADest's columns, the width or the layout changed.
+  // memory, the mapping that of the whole rectangle. Where this bitmap
+  // wrote the window's last lending, the memory was kept and ADest and the
+  // frame's size are as then, only the rows of frame rows that changed are
+  // written. Allocates only when the frame's size, ADest's columns, the
+  // width or the layout changed.
   void Compose(const TRect& ADest, const TBitmap& AFrame);
+  // The rows of the memory the last Compose wrote, [Top, Bottom); all
+  // columns count as written. Empty when nothing changed.
+  int FirstRowWritten() const { return FWrittenTop; }
+  int EndRowWritten() const { return FWrittenBottom; }
 
   // Only a path the processor has; others are ignored.
   void ForcePath(TPixelPath APath) {
@@ -67,6 +81,7 @@ class TScreenBitmap {
   void BuildMap(const TRect& ADest, int ASourceWidth, int AFirst, int ACount);
   int GroupsInside(std::ptrdiff_t ABytesLeft) const;
   void StretchRow(std::uint8_t* ATo, const std::uint8_t* AFrom, std::ptrdiff_t ABytesLeft) const;
+  bool HoldsLastCompose(const TRect& ADest, const TBitmap& AFrame) const;
 
   TWindowPixels FPixels;
   TPixelPath FPath = BestPixelPath();
@@ -84,4 +99,13 @@ class TScreenBitmap {
   std::vector<std::int32_t> FColumns;
   std::vector<std::int32_t> FGroupBase;
   std::vector<std::array<std::uint8_t, 16>> FGroupOrder;
+
+  // What the last Compose left in the memory: the lending it wrote, where
+  // the frame went, and the frame's pixels then, rows back to back (only
+  // the rows shown are up to date).
+  TWindowPixels FShownPixels;
+  TRect FShownDest;
+  int FShownWidth = 0, FShownHeight = 0;
+  std::vector<std::uint8_t> FShown;
+  int FWrittenTop = 0, FWrittenBottom = 0;
 };

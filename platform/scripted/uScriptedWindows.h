@@ -35,14 +35,15 @@ class TScriptedMainWindow : public TMainWindow {
   }
   bool IsFullScreen() const override { return FFullScreen; }
 
-  // Lends memory of its own in FLayout; a transfer keeps a copy of it, what
-  // reached the screen, in FScreen.
+  // Lends memory of its own in FLayout, kept from frame to frame; a
+  // transfer keeps a copy of it, what reached the screen, in FScreen.
   bool LockPixels(int AWidth, int AHeight, TWindowPixels& APixels) override {
     if (AWidth <= 0 || AHeight <= 0) return false;
     const std::size_t Bytes =
         4 * static_cast<std::size_t>(AWidth) * static_cast<std::size_t>(AHeight);
     if (FLent.size() != Bytes) FLent.resize(Bytes);
     APixels = {FLent.data(), 4 * static_cast<std::ptrdiff_t>(AWidth), AWidth, AHeight, FLayout};
+    FLendings.Lend(APixels);
     FLentWidth = AWidth;
     FLentHeight = AHeight;
     return true;
@@ -76,6 +77,12 @@ class TScriptedMainWindow : public TMainWindow {
   void UserClose() {
     if (OnClose) OnClose();
   }
+  // Memory that did not survive: a window system that made it anew, with
+  // whatever it holds, between two frames.
+  void LoseMemory(std::uint8_t AByte) {
+    std::memset(FLent.data(), AByte, FLent.size());
+    FLendings.Spoil();
+  }
 
   bool FShown = false;
   std::string FCaption;
@@ -89,6 +96,7 @@ class TScriptedMainWindow : public TMainWindow {
   int FTransfers = 0;
   TPixelLayout FLayout = plBgr0;
   std::vector<std::uint8_t> FLent;
+  TLendings FLendings;
   int FLentWidth = 0, FLentHeight = 0;
   std::vector<std::uint8_t> FOnScreen;
   TScreenBitmap FScreen;  // over FOnScreen

@@ -162,13 +162,21 @@ bool TSdlMainWindow::LockPixels(int AWidth, int AHeight, TWindowPixels& APixels)
     // picture goes straight into it.
     if (SDL_MUSTLOCK(Target) && SDL_LockSurface(Target) != 0) return false;
     FLocked = Target;
+    // SDL makes the surface anew after a resize, without the mark of ours
+    // the old one had.
+    if (Target->userdata != this) {
+      Target->userdata = this;
+      FLendings.Spoil();
+    }
     APixels = {static_cast<std::uint8_t*>(Target->pixels), Target->pitch, W, H, plBgr0};
+    FLendings.Lend(APixels);
     return true;
   }
   // Any other surface gets the picture converted from a buffer of ours.
   const std::size_t Bytes = 4 * static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
   if (FConverted.size() != Bytes) FConverted.resize(Bytes);
   APixels = {FConverted.data(), 4 * static_cast<std::ptrdiff_t>(W), W, H, plBgr0};
+  FLendings.Lend(APixels);
   FConvertedWidth = W;
   FConvertedHeight = H;
   return true;
@@ -213,6 +221,7 @@ void TSdlMainWindow::Erase() {
   SDL_FillRect(
       Target, nullptr,
       SDL_MapRGB(Target->format, FColor & 0xFF, (FColor >> 8) & 0xFF, (FColor >> 16) & 0xFF));
+  FLendings.Spoil();
   SDL_UpdateWindowSurface(FWindow);
 }
 

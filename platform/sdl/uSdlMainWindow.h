@@ -54,7 +54,8 @@ class TSdlMainWindow : public TMainWindow {
   std::string FCaption;
   TColor FColor = 0x00000000;
   TPosition FPosition = poDesigned;
-  SDL_Surface* FLocked = nullptr;        // lent until the transfer
+  SDL_Surface* FLocked = nullptr;  // lent until the transfer
+  TLendings FLendings;
   std::vector<std::uint8_t> FConverted;  // for a surface of another layout
   int FConvertedWidth = 0, FConvertedHeight = 0;
 };

@@ -103,6 +103,7 @@ bool TWebMainWindow::LockPixels(int AWidth, int AHeight, TWindowPixels& APixels)
   const std::size_t Size = 4 * static_cast<std::size_t>(AWidth) * static_cast<std::size_t>(AHeight);
   if (FRgba.size() != Size) FRgba.resize(Size);
   APixels = {FRgba.data(), 4 * static_cast<std::ptrdiff_t>(AWidth), AWidth, AHeight, plRgba};
+  FLendings.Lend(APixels);
   FLentWidth = AWidth;
   FLentHeight = AHeight;
   return true;

@@ -54,6 +54,7 @@ class TWebMainWindow : public TMainWindow {
   int FLastWidth = -1, FLastHeight = -1;
   // The picture as the page takes it; re-sized only when the size changes.
   std::vector<std::uint8_t> FRgba;
+  TLendings FLendings;
   int FLentWidth = 0, FLentHeight = 0;
 };
 

@@ -216,6 +216,7 @@ bool TWin32MainWindow::EnsureScreenBuffer(int AWidth, int AHeight) {
   }
   FScreenBitmap = Bitmap;
   FScreenBits = static_cast<std::uint8_t*>(Bits);
+  FLendings.Spoil();
   FScreenWidth = AWidth;
   FScreenHeight = AHeight;
   return true;
@@ -229,6 +230,7 @@ bool TWin32MainWindow::LockPixels(int AWidth, int AHeight, TWindowPixels& APixel
   ::GdiFlush();
   // Four bytes a pixel, blue, green, red, unused: rows need no padding.
   APixels = {FScreenBits, 4 * static_cast<std::ptrdiff_t>(AWidth), AWidth, AHeight, plBgr0};
+  FLendings.Lend(APixels);
   FLent = true;
   return true;
 }

@@ -71,5 +71,6 @@ class TWin32MainWindow : public TMainWindow {
   std::uint8_t* FScreenBits = nullptr;
   int FScreenWidth = 0;
   int FScreenHeight = 0;
+  TLendings FLendings;
   bool FLent = false;
 };

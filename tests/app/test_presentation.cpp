@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "../uCountingNew.h"
+#include "../uWindowMemory.h"
 #include "app/Unit1.h"
 #include "platform/scripted/uScriptedWindows.h"
 
@@ -176,6 +177,31 @@ TEST(Presentation, OneTransferAFrameAndTheScreenBufferResizedOnlyWithTheClient) 
   const long AfterResize = KvTest::GAllocations.load();
   for (int I = 0; I < 10; ++I) P.Frame();
   EXPECT_EQ(KvTest::GAllocations.load(), AfterResize);
+}
+
+// Into the memory the window kept, a frame goes only where it changed; the
+// screen must still be the frame as a whole pass into new memory shows it,
+// and memory the window lost (made anew) gets its bars again.
+TEST(Presentation, KeptMemoryShowsEachFrameWholeAndLostMemoryGetsItsBarsAgain) {
+  TProgram P;
+  P.Window.UserResize(1500, 900);
+  const auto WholePass = [&P] {
+    std::vector<std::uint8_t> Memory(4 * 1500 * 900, 0xEE);
+    TScreenBitmap Screen;
+    Screen.Attach({Memory.data(), 4 * 1500, 1500, 900, P.Window.FLayout});
+    Screen.Compose(FrameDestRect(1500, 900), *P.Form->FBackBuffer);
+    return Memory;
+  };
+  for (int I = 0; I < 40; ++I) {
+    if (I == 20) P.Window.LoseMemory(0x77);
+    P.Frame();
+    ASSERT_EQ(P.Window.FOnScreen, WholePass()) << "frame " << I;
+  }
+}
+
+TEST(Presentation, TheScriptedWindowKeepsItsMemoryAsEveryWindowDoes) {
+  TScriptedMainWindow Window;
+  KvTest::ExpectMemoryKeptUntilTheSizeChanges(Window, 64, 48);
 }
 
 TEST(Presentation, PaintingShowsTheLastFrameAndTheBackgroundIsNeverErased) {

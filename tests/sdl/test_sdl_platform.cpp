@@ -18,6 +18,7 @@
 #include "platform/sdl/uSdlSplashWindow.h"
 #include "platform/uVirtualKeys.h"
 #include "tests/uPngBytes.h"
+#include "tests/uWindowMemory.h"
 #include "tools/png/uPngWriter.h"
 
 namespace {
@@ -199,6 +200,36 @@ TEST_F(SdlWindows, TheMainWindowTakesItsClientSizeAndShowsTheFrameInOneTransfer)
     EXPECT_EQ(G, (Want >> 8) & 0xFF) << X << "," << Y;
     EXPECT_EQ(B, (Want >> 16) & 0xFF) << X << "," << Y;
   }
+}
+
+// A lending is kept from the one before until SDL makes the surface anew
+// (a resize, even back to the old size before the next frame) or the
+// window fills it itself (an erase).
+TEST_F(SdlWindows, TheWindowSurfaceIsKeptFromFrameToFrameUntilMadeAnewOrErased) {
+  std::unique_ptr<TMainWindow> Made = App.CreateMainWindow();
+  ASSERT_NE(Made, nullptr) << App.ErrorText();
+  auto& Window = static_cast<TSdlMainWindow&>(*Made);
+  Window.SetClientSize(320, 200);
+  const auto Lend = [&Window] {
+    TWindowPixels Pixels;
+    EXPECT_TRUE(Window.LockPixels(320, 200, Pixels)) << SDL_GetError();
+    EXPECT_TRUE(Window.BitBlt(320, 200)) << SDL_GetError();
+    return Pixels;
+  };
+  KvTest::ExpectMemoryKeptUntilTheSizeChanges(Window, 320, 200);
+
+  Window.SetClientSize(300, 180);
+  Window.SetClientSize(320, 200);
+  EXPECT_FALSE(Lend().Kept) << "resized and back";
+  EXPECT_TRUE(Lend().Kept);
+
+  SDL_Event Exposed{};
+  Exposed.type = SDL_WINDOWEVENT;
+  Exposed.window.windowID = Window.WindowId();
+  Exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  Window.HandleEvent(Exposed);
+  EXPECT_FALSE(Lend().Kept) << "filled with the window's colour";
+  EXPECT_TRUE(Lend().Kept);
 }
 
 TEST_F(SdlWindows, TheHostsCloseReachesTheMainWindowAsItsCloseButtonWould) {

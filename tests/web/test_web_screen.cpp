@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "../uWindowMemory.h"
 #include "platform/web/uWebHost.h"
 #include "platform/web/uWebMainWindow.h"
 
@@ -139,6 +140,14 @@ TEST(WebMainWindow, ATransferPutsThePicturePixelForPixelAndTheCanvasTakesItsSize
 
   FakeCanvas(0, 0, 0, 1, 0, 0, 0);
   EXPECT_FALSE(Window.ShowPicture(Picture, 11, 5)) << "a page with no canvas took the picture";
+}
+
+// The page's memory is the window's own: kept from frame to frame, made
+// anew only for another size.
+TEST(WebMainWindow, ItsMemoryIsKeptFromLendingToLendingUntilTheSizeChanges) {
+  FakeCanvas(1, 800, 600, 1, 0, 0, 0);
+  TWebMainWindow Window;
+  KvTest::ExpectMemoryKeptUntilTheSizeChanges(Window, 11, 5);
 }
 
 TEST(WebMainWindow, AResizeIsSeenOnceBetweenFrames) {
