@@ -86,6 +86,13 @@ void EndOnLostDisplay() {
   // handler is in place before SDL's first connection.
   void* const X11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
   if (X11 == nullptr) return;  // SDL will say why it has no display
+  // A request written to a server that died after the library last looked
+  // would end the program by SIGPIPE, in silence: ignored, the write fails
+  // and the handler below says so.
+  struct sigaction Ignore {};
+  Ignore.sa_handler = SIG_IGN;
+  sigemptyset(&Ignore.sa_mask);
+  sigaction(SIGPIPE, &Ignore, nullptr);
   using TIOHandler = int (*)(void*);
   using TSetHandler = TIOHandler (*)(TIOHandler);
   if (auto* const Set = reinterpret_cast<TSetHandler>(dlsym(X11, "XSetIOErrorHandler"))) {

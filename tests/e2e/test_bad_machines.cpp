@@ -410,21 +410,23 @@ TEST(BadMachine, EscapeInAnotherWindowLeavesTheGamePlaying) {
 
 TEST(BadMachine, ALostDisplayEndsTheProgramAtOnceWithOneLineAndStatusOne) {
   // During the splash at several moments (how far the program has got with
-  // its window varies), and during play.
+  // its window varies), and during play. Killed, the server is most often
+  // seen gone while the program waits on it; gone just after the program
+  // last looked, it is seen by the next request, which cannot go out.
   struct TCase {
     const char* Name;
     bool InGame;
     std::chrono::milliseconds After;
+    bool NextRequest = false;  // the next request finds it gone
   };
-  const TCase Cases[] = {{"splash-at-once", false, 0ms},
-                         {"splash-soon", false, 150ms},
-                         {"splash-later", false, 600ms},
-                         {"splash-late", false, 1500ms},
-                         {"game", true, 300ms}};
+  const TCase Cases[] = {{"splash-at-once", false, 0ms}, {"splash-soon", false, 150ms},
+                         {"splash-later", false, 600ms}, {"splash-late", false, 1500ms},
+                         {"game", true, 300ms},          {"game-next-request", true, 300ms, true}};
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
     const std::string Dir = Folder(std::string("display-lost-") + C.Name);
-    TSession S(Program, Dir, 1600, 1000, {{"SDL_AUDIODRIVER", "dummy"}});
+    TSession S(Program, Dir, 1600, 1000, {{"SDL_AUDIODRIVER", "dummy"}}, false, false,
+               C.NextRequest);
     ASSERT_TRUE(S.Ready());
     if (C.InGame) {
       ASSERT_FALSE(StartAGame(S).empty()) << S.Errors();
@@ -432,7 +434,11 @@ TEST(BadMachine, ALostDisplayEndsTheProgramAtOnceWithOneLineAndStatusOne) {
       ASSERT_FALSE(S.WaitForWindow("class", "korvandel").empty()) << S.Errors();
     }
     std::this_thread::sleep_for(C.After);
-    ASSERT_TRUE(S.KillDisplay());
+    if (C.NextRequest) {
+      S.RefuseRequests();
+    } else {
+      ASSERT_TRUE(S.KillDisplay());
+    }
     EXPECT_EQ(S.Program().Wait(5s), std::optional<int>(1)) << "the program went on: " << S.Errors();
     const auto Errors = ErrorLines(S);
     ASSERT_EQ(Errors.size(), 1u) << S.Errors();

@@ -11,11 +11,15 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +32,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "raster/uCanvas.h"
@@ -199,6 +204,136 @@ class TXvfb {
   std::string FDisplay;
 };
 
+// A display of our own in front of a real one, passing every byte on both
+// ways until told to take no more requests: then the program's next
+// request fails to go out (a broken pipe), as one does to a server that
+// died the moment before, while the server's replies still come in, so
+// the program is never left waiting on one. Listens on the abstract
+// socket of the first free display number from 440 on (Xlib looks there
+// first).
+class TDisplayProxy {
+ public:
+  explicit TDisplayProxy(const std::string& AReal) : FReal(AReal.substr(AReal.find(':') + 1)) {
+    if (pipe2(FWake, O_CLOEXEC) != 0) return;
+    for (int Number = 440; Number < 540 && FListen < 0; ++Number) {
+      const int Fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      const auto [Address, Length] = Abstract(std::to_string(Number));
+      if (bind(Fd, reinterpret_cast<const sockaddr*>(&Address), Length) == 0 &&
+          listen(Fd, 4) == 0) {
+        FListen = Fd;
+        FDisplay = ":" + std::to_string(Number);
+      } else {
+        close(Fd);
+      }
+    }
+    if (FListen >= 0) FThread = std::thread([this] { Pass(); });
+  }
+  ~TDisplayProxy() {
+    if (FThread.joinable()) {
+      FStop = true;
+      Wake();
+      FThread.join();
+    }
+    for (const int Fd : {FListen, FWake[0], FWake[1]})
+      if (Fd >= 0) close(Fd);
+  }
+  TDisplayProxy(const TDisplayProxy&) = delete;
+  TDisplayProxy& operator=(const TDisplayProxy&) = delete;
+
+  bool Ready() const { return FListen >= 0; }
+  const std::string& Display() const { return FDisplay; }
+  // From now on no connection takes another request.
+  void RefuseRequests() {
+    FRefuse = true;
+    Wake();
+  }
+
+ private:
+  struct TLink {
+    int Client = -1, Server = -1;
+    bool Refused = false;
+  };
+  static std::pair<sockaddr_un, socklen_t> Abstract(const std::string& ANumber) {
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    const std::string Name = "/tmp/.X11-unix/X" + ANumber;
+    std::memcpy(Address.sun_path + 1, Name.data(), Name.size());
+    return {Address, static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + Name.size())};
+  }
+  void Wake() { [[maybe_unused]] const ssize_t Written = write(FWake[1], "", 1); }
+  // Every byte of AFrom that is there, on to ATo; false once AFrom has ended.
+  static bool Forward(int AFrom, int ATo) {
+    char Buffer[1 << 16];
+    const ssize_t Got = read(AFrom, Buffer, sizeof Buffer);
+    if (Got <= 0) return false;
+    for (ssize_t Sent = 0; Sent < Got;) {
+      const ssize_t N =
+          send(ATo, Buffer + Sent, static_cast<std::size_t>(Got - Sent), MSG_NOSIGNAL);
+      if (N <= 0) return false;
+      Sent += N;
+    }
+    return true;
+  }
+  void Pass() {
+    std::vector<TLink> Links;
+    while (!FStop) {
+      std::vector<pollfd> Polled = {{FListen, POLLIN, 0}, {FWake[0], POLLIN, 0}};
+      for (const TLink& L : Links) {
+        Polled.push_back({L.Server, POLLIN, 0});
+        Polled.push_back({L.Refused ? -1 : L.Client, POLLIN, 0});
+      }
+      if (poll(Polled.data(), Polled.size(), -1) < 0) continue;
+      if ((Polled[1].revents & POLLIN) != 0) {
+        char Byte;
+        [[maybe_unused]] const ssize_t Got = read(FWake[0], &Byte, 1);
+      }
+      for (std::size_t I = 0; I < Links.size(); ++I) {
+        TLink& L = Links[I];
+        bool Open = true;
+        if ((Polled[2 + 2 * I].revents & (POLLIN | POLLHUP)) != 0)
+          Open = Forward(L.Server, L.Client);
+        if (Open && (Polled[3 + 2 * I].revents & (POLLIN | POLLHUP)) != 0)
+          Open = Forward(L.Client, L.Server);
+        if (!Open) {
+          close(L.Client), close(L.Server);
+          L.Client = L.Server = -1;
+        }
+      }
+      Links.erase(
+          std::remove_if(Links.begin(), Links.end(), [](const TLink& L) { return L.Client < 0; }),
+          Links.end());
+      if (FRefuse) {
+        for (TLink& L : Links) {
+          if (!L.Refused) shutdown(L.Client, SHUT_RD);
+          L.Refused = true;
+        }
+      }
+      if ((Polled[0].revents & POLLIN) != 0) {
+        TLink L;
+        L.Client = accept4(FListen, nullptr, nullptr, SOCK_CLOEXEC);
+        L.Server = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const auto [Address, Length] = Abstract(FReal);
+        if (L.Client >= 0 &&
+            connect(L.Server, reinterpret_cast<const sockaddr*>(&Address), Length) == 0) {
+          if (FRefuse) shutdown(L.Client, SHUT_RD);
+          L.Refused = FRefuse;
+          Links.push_back(L);
+        } else {
+          if (L.Client >= 0) close(L.Client);
+          close(L.Server);
+        }
+      }
+    }
+    for (const TLink& L : Links) close(L.Client), close(L.Server);
+  }
+
+  std::string FReal, FDisplay;
+  int FListen = -1;
+  int FWake[2] = {-1, -1};
+  std::atomic<bool> FStop{false}, FRefuse{false};
+  std::thread FThread;
+};
+
 // A command's standard output, run on the given display.
 inline std::string Run(const std::string& ADisplay, const std::string& ACommand) {
   const std::string Full = "DISPLAY=" + ADisplay + " " + ACommand + " 2>/dev/null";
@@ -271,20 +406,26 @@ class TSession {
   // minimised and maximised, as on a desktop (without one, X leaves every
   // window as the program and the tests set it).
   // AErrorClosed: the program starts with its standard error closed.
+  // AProxied: the program reaches the display through a TDisplayProxy.
   TSession(const std::string& AProgram, const std::string& AFolder, int AScreenWidth,
            int AScreenHeight, const std::map<std::string, std::string>& AEnv = {},
-           bool AWindowManager = false, bool AErrorClosed = false)
+           bool AWindowManager = false, bool AErrorClosed = false, bool AProxied = false)
       : TSession(std::vector<std::string>{AProgram}, AFolder, AScreenWidth, AScreenHeight, AEnv,
-                 AWindowManager, AErrorClosed) {}
+                 AWindowManager, AErrorClosed, AProxied) {}
   // The program with its arguments.
   TSession(const std::vector<std::string>& ACommand, const std::string& AFolder, int AScreenWidth,
            int AScreenHeight, const std::map<std::string, std::string>& AEnv = {},
-           bool AWindowManager = false, bool AErrorClosed = false)
+           bool AWindowManager = false, bool AErrorClosed = false, bool AProxied = false)
       : FFolder(AFolder), FServer(AScreenWidth, AScreenHeight, AFolder) {
     if (!FServer.Ready()) return;
     if (AWindowManager && !StartWindowManager()) return;
     std::map<std::string, std::string> Env = AEnv;
     Env["DISPLAY"] = FServer.Display();
+    if (AProxied) {
+      FProxy.emplace(FServer.Display());
+      if (!FProxy->Ready()) return;
+      Env["DISPLAY"] = FProxy->Display();
+    }
     FProgram.emplace(ACommand, ProgramEnvironment(Env, {"WAYLAND_DISPLAY"}),
                      AFolder + "/program.err", -1, -1, AErrorClosed);
   }
@@ -296,6 +437,8 @@ class TSession {
 
   std::string X(const std::string& ACommand) const { return Run(FServer.Display(), ACommand); }
   bool KillDisplay() { return FServer.Kill(); }
+  // With AProxied: the display takes no more of the program's requests.
+  void RefuseRequests() { FProxy->RefuseRequests(); }
 
   // The visible windows whose name or class matches, newest last.
   std::vector<std::string> Windows(const std::string& AWhat, const std::string& APattern) const {
@@ -411,6 +554,7 @@ class TSession {
 
   std::string FFolder;
   TXvfb FServer;
+  std::optional<TDisplayProxy> FProxy;
   std::optional<TProcess> FWindowManager;
   std::optional<TProcess> FProgram;
 };
