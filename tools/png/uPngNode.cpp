@@ -1,8 +1,8 @@
 // uPngNode -- the codec of the browser build, whose tests and tools run
-// under Node: the file's chunks, their checksums, the rows' filters and the
-// pixel formats here, the zlib streams by Node's zlib (library_kvpng.js).
+// under Node: the header, the rows' filters and the pixel formats here, the
+// chunks in uPngChunks.cpp, the zlib streams by Node's zlib
+// (library_kvpng.js).
 // Writes 8-bit RGB; reads every standard format, interlaced or not.
-#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -16,31 +16,8 @@ int kvpng_inflate(const std::uint8_t* AData, int ASize, std::uint8_t* AOut, int 
 
 namespace {
 
-constexpr std::uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-// A chunk's length is at most this (the format's own limit), and so is
-// what goes to zlib in one call.
+// What goes to zlib in one call is at most this (a chunk's limit too).
 constexpr std::uint32_t MaxChunk = 0x7FFFFFFF;
-
-constexpr std::array<std::uint32_t, 256> CrcTable = [] {
-  std::array<std::uint32_t, 256> Table{};
-  for (std::uint32_t N = 0; N < 256; ++N) {
-    std::uint32_t C = N;
-    for (int K = 0; K < 8; ++K) C = (C & 1) != 0 ? 0xEDB88320u ^ (C >> 1) : C >> 1;
-    Table[N] = C;
-  }
-  return Table;
-}();
-
-std::uint32_t Crc(const std::uint8_t* AData, std::size_t ASize) {
-  std::uint32_t C = 0xFFFFFFFFu;
-  for (std::size_t I = 0; I < ASize; ++I) C = CrcTable[(C ^ AData[I]) & 0xFF] ^ (C >> 8);
-  return C ^ 0xFFFFFFFFu;
-}
-
-std::uint32_t Big32(const std::uint8_t* AAt) {
-  return static_cast<std::uint32_t>(AAt[0]) << 24 | static_cast<std::uint32_t>(AAt[1]) << 16 |
-         static_cast<std::uint32_t>(AAt[2]) << 8 | AAt[3];
-}
 
 void PutBig32(std::vector<std::uint8_t>& AOut, std::uint32_t AValue) {
   for (int Shift = 24; Shift >= 0; Shift -= 8) AOut.push_back((AValue >> Shift) & 0xFF);
@@ -52,7 +29,7 @@ void PutChunk(std::vector<std::uint8_t>& AOut, const char* AType, const std::uin
   const std::size_t Start = AOut.size();
   AOut.insert(AOut.end(), AType, AType + 4);
   if (ASize > 0) AOut.insert(AOut.end(), AData, AData + ASize);
-  PutBig32(AOut, Crc(AOut.data() + Start, AOut.size() - Start));
+  PutBig32(AOut, PngCrc(AOut.data() + Start, AOut.size() - Start));
 }
 
 // The header's facts about the pixels.
@@ -183,30 +160,17 @@ class TNodePngDecoder : public TPngDecoder {
   bool Decode(const std::uint8_t* AData, std::size_t ASize, TBitmap& APicture,
               std::string& AError) const override {
     APicture.SetSize(0, 0);
-    if (ASize < 8 || std::memcmp(AData, Signature, 8) != 0) return Fail(AError, "not a PNG file");
+    std::vector<TPngChunk> Chunks;
+    if (!ReadPngChunks(AData, ASize, Chunks, AError)) return false;
     THeader Header;
     std::vector<std::uint8_t> Palette, Compressed;
-    bool HaveHeader = false, Ended = false;
-    std::size_t At = 8;
-    while (!Ended) {
-      if (ASize - At < 12) return Fail(AError, "the file ends before its last chunk");
-      const std::uint32_t Length = Big32(AData + At);
-      if (Length > MaxChunk || Length > ASize - At - 12)
-        return Fail(AError, "the file ends inside a chunk");
-      const std::uint8_t* Type = AData + At + 4;
-      const std::uint8_t* Body = Type + 4;
-      const bool Critical = (Type[0] & 0x20) == 0;
-      const bool Intact = Crc(Type, Length + 4) == Big32(Body + Length);
-      At += 12 + Length;
-      // A damaged chunk the picture can do without is passed over.
-      if (!Intact && Critical) return Fail(AError, "a chunk of the picture is damaged");
-      if (!Intact) continue;
-      const std::string Name(reinterpret_cast<const char*>(Type), 4);
-      if (!HaveHeader && Name != "IHDR") return Fail(AError, "the file has no header first");
+    for (const TPngChunk& C : Chunks) {
+      const std::string Name = C.Type;
+      const std::uint8_t* Body = C.Data;
       if (Name == "IHDR") {
-        if (HaveHeader || Length != 13) return Fail(AError, "a damaged header");
-        Header.Width = Big32(Body);
-        Header.Height = Big32(Body + 4);
+        if (&C != &Chunks.front() || C.Size != 13) return Fail(AError, "a damaged header");
+        Header.Width = PngBig32(Body);
+        Header.Height = PngBig32(Body + 4);
         Header.Depth = Body[8];
         Header.Type = Body[9];
         Header.Interlaced = Body[12] == 1;
@@ -214,15 +178,12 @@ class TNodePngDecoder : public TPngDecoder {
             Body[12] > 1)
           return Fail(AError, "a format the PNG standard does not have");
         if (!PictureSizeTaken(Header.Width, Header.Height, AError)) return false;
-        HaveHeader = true;
       } else if (Name == "PLTE") {
-        if (Length % 3 != 0 || Length > 3 * 256) return Fail(AError, "a damaged palette");
-        Palette.assign(Body, Body + Length);
+        if (C.Size % 3 != 0 || C.Size > 3 * 256) return Fail(AError, "a damaged palette");
+        Palette.assign(Body, Body + C.Size);
       } else if (Name == "IDAT") {
-        Compressed.insert(Compressed.end(), Body, Body + Length);
-      } else if (Name == "IEND") {
-        Ended = true;
-      } else if (Critical) {
+        Compressed.insert(Compressed.end(), Body, Body + C.Size);
+      } else if ((Name[0] & 0x20) == 0 && Name != "IEND") {
         return Fail(AError, "a chunk " + Name + " that the picture cannot be read without");
       }
     }
@@ -298,7 +259,7 @@ bool EncodePng(const TBitmap& ABitmap, std::vector<std::uint8_t>& AFile) {
   int Size = 0;
   std::uint8_t* Compressed = kvpng_deflate(Raw.data(), static_cast<int>(Raw.size()), &Size);
   if (Compressed == nullptr) return false;
-  AFile.assign(Signature, Signature + 8);
+  AFile.assign(PngSignature, PngSignature + 8);
   std::uint8_t Header[13] = {};
   for (int I = 0; I < 4; ++I) {
     Header[I] = (static_cast<std::uint32_t>(W) >> (24 - 8 * I)) & 0xFF;

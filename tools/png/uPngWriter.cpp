@@ -1,7 +1,7 @@
 // uPngWriter -- the files themselves, the same in every build: the picture
 // encoded in memory by the build's library (uPngCodec) and written beside
-// its target before it takes the target's place; read back whole and handed
-// to the build's decoder.
+// its target before it takes the target's place; read back whole, its
+// chunks checked (uPngChunks), and handed to the build's decoder.
 #include "tools/png/uPngWriter.h"
 
 #include <fcntl.h>
@@ -116,8 +116,25 @@ bool SavePng(const TBitmap& ABitmap, const std::string& APath) {
   return true;
 }
 
+namespace {
+
+// The build's decoder, after the checks every build makes alike.
+class TCheckedDecoder : public TPngDecoder {
+ public:
+  bool Decode(const std::uint8_t* AData, std::size_t ASize, TBitmap& APicture,
+              std::string& AError) const override {
+    APicture.SetSize(0, 0);
+    std::vector<TPngChunk> Chunks;
+    return ReadPngChunks(AData, ASize, Chunks, AError) &&
+           PngFileDecoder().Decode(AData, ASize, APicture, AError);
+  }
+};
+
+}  // namespace
+
 bool LoadPng(const std::string& APath, TBitmap& ABitmap) {
-  TPngImage Image(PngFileDecoder());
+  const TCheckedDecoder Decoder;
+  TPngImage Image(Decoder);
   if (!Image.LoadFromFile(APath)) return false;
   ABitmap.Assign(Image.Picture());
   return true;
