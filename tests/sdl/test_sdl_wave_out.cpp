@@ -1,8 +1,10 @@
 // The audio device over SDL, heard through SDL's disk driver, which writes
 // the stream to a file as it plays (paced here at 1 ms a block instead of
-// 23): order, notifications, silence when dry, reset, close, the engine's
-// real path sample for sample, a driver that does not exist and a machine
-// with no sound card.
+// 23): what the stream holds when blocks come back to back, run dry, are
+// silenced, paused and reset; the device held and released; the engine's
+// real path sample for sample; a driver that does not exist and a machine
+// with no sound card. The promises every device keeps are the contract's,
+// run here on the disk driver too.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -20,7 +23,6 @@
 #include "platform/sdl/uSdlWaveOut.h"
 #include "sound/uSoundEngine.h"
 #include "tests/sound/uGameWaveFormat.h"
-#include "tests/sound/uSynthReference.h"
 #include "tests/sound/uWaveClient.h"
 #include "tests/sound/uWaveOutContract.h"
 
@@ -28,11 +30,19 @@ using namespace KvWave;
 
 namespace {
 
-using KvTest::GameFormat;
-using KvTest::TSamples;
-using TClient = KvTest::TWaveClient;
-using TBlocks = KvTest::TNumberedBlocks;
-constexpr int Block = KvTest::WaveBlock;
+using namespace KvTest;
+using TClient = TWaveClient;
+using TBlocks = TNumberedBlocks;
+constexpr int Block = WaveBlock;
+
+// SDL's disk driver, writing the stream to AFile a block a millisecond.
+void UseTheDiskDriver(const std::string& AFile) {
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", AFile.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "1", 1);
+  // The disk driver announces itself on every opening.
+  SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
+}
 
 // Waits until SDL has taken ABlocks more blocks' worth of the stream (the
 // limit only keeps a stalled driver from hanging the test).
@@ -44,19 +54,44 @@ void WaitForPulls(const TSdlWaveOut& ADevice, std::uint64_t ABlocks) {
   }
 }
 
-// Where the next run of ASamples starts in AStream, or -1.
-long Find(const TSamples& AStream, const TSamples& ASamples, std::size_t AFrom = 0) {
-  if (ASamples.size() > AStream.size()) return -1;
-  for (std::size_t i = AFrom; i + ASamples.size() <= AStream.size(); ++i)
-    if (std::equal(ASamples.begin(), ASamples.end(), AStream.begin() + static_cast<long>(i)))
-      return static_cast<long>(i);
-  return -1;
+bool AllZero(const TSamples& AStream, std::size_t AFrom, std::size_t ATo) {
+  return std::all_of(AStream.begin() + static_cast<long>(std::min(AFrom, AStream.size())),
+                     AStream.begin() + static_cast<long>(std::min(ATo, AStream.size())),
+                     [](std::int16_t S) { return S == 0; });
 }
 
-bool AllZero(const TSamples& AStream, std::size_t AFrom, std::size_t ATo) {
-  for (std::size_t i = AFrom; i < ATo && i < AStream.size(); ++i)
-    if (AStream[i] != 0) return false;
-  return true;
+// Where each of ARuns starts in AStream, each found after the one before,
+// with nothing but silence before, between and after them, and some of it
+// after the last. Empty, and a failure, where that is not what was heard.
+std::vector<std::size_t> Heard(const TSamples& AStream, std::initializer_list<TSamples> ARuns) {
+  std::vector<std::size_t> At;
+  std::size_t From = 0;
+  for (const TSamples& Run : ARuns) {
+    const auto Found = std::search(AStream.begin() + static_cast<long>(From), AStream.end(),
+                                   Run.begin(), Run.end());
+    if (Found == AStream.end()) {
+      ADD_FAILURE() << "run " << At.size() << " is not in the stream after sample " << From;
+      return {};
+    }
+    At.push_back(static_cast<std::size_t>(Found - AStream.begin()));
+    if (!AllZero(AStream, From, At.back())) {
+      ADD_FAILURE() << "sound between samples " << From << " and " << At.back();
+      return {};
+    }
+    From = At.back() + Run.size();
+  }
+  EXPECT_TRUE(AllZero(AStream, From, AStream.size())) << "sound after sample " << From;
+  EXPECT_GT(AStream.size(), From) << "no silence after the last run";
+  return At;
+}
+
+// What a report file was given; the file is closed.
+std::string ReadBack(std::FILE* AReport) {
+  std::rewind(AReport);
+  std::string Text;
+  for (int C; (C = std::fgetc(AReport)) != EOF;) Text += static_cast<char>(C);
+  std::fclose(AReport);
+  return Text;
 }
 
 // The device on the disk driver for the shared promises; while it is
@@ -65,10 +100,7 @@ class TSdlRig : public KvTest::TWaveOutRig {
  public:
   TSdlRig() {
     FFile = ::testing::TempDir() + "kv_disk_" + std::to_string(getpid()) + "_contract.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", FFile.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "1", 1);
-    SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
+    UseTheDiskDriver(FFile);
   }
   ~TSdlRig() override { std::remove(FFile.c_str()); }
   TWaveOut& Device() override { return FDevice; }
@@ -78,6 +110,7 @@ class TSdlRig : public KvTest::TWaveOutRig {
     else
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  bool HasAThreadOfItsOwn() const override { return true; }
 
  private:
   std::string FFile;
@@ -93,11 +126,7 @@ class SdlWaveOut : public ::testing::Test {
     FFile =
         ::testing::TempDir() + "kv_disk_" + std::to_string(getpid()) + "_" + Info->name() + ".raw";
     std::remove(FFile.c_str());
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", FFile.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "1", 1);
-    // The disk driver announces itself on every opening.
-    SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
+    UseTheDiskDriver(FFile);
   }
   void TearDown() override { std::remove(FFile.c_str()); }
 
@@ -111,181 +140,101 @@ class SdlWaveOut : public ::testing::Test {
                                          (static_cast<unsigned char>(Bytes[2 * i + 1]) << 8));
     return Out;
   }
-
-  HWAVEOUT Open(TSdlWaveOut& ADevice, TClient& AClient) {
-    HWAVEOUT Handle = nullptr;
-    const WAVEFORMATEX Format = GameFormat();
-    EXPECT_EQ(ADevice.waveOutOpen(&Handle, WAVE_MAPPER, &Format,
-                                  reinterpret_cast<DWORD_PTR>(&TClient::Callback),
-                                  reinterpret_cast<DWORD_PTR>(&AClient), CALLBACK_FUNCTION),
-              MMSYSERR_NOERROR)
-        << SDL_GetError();
-    return Handle;
+  // Blocks AFrom to ATo written while the device is paused, so that SDL
+  // finds them all queued however slowly the test gets to write them.
+  static MMRESULT WriteAtOnce(TClient& AClient, TBlocks& ABlocks, std::size_t AFrom,
+                              std::size_t ATo) {
+    AClient.FDevice->waveOutPause(AClient.FHandle);
+    const MMRESULT Result = AClient.Write(ABlocks, AFrom, ATo);
+    AClient.FDevice->waveOutRestart(AClient.FHandle);
+    return Result;
   }
 
   std::string FFile;
 };
 
-TEST_F(SdlWaveOut, BlocksPlayBackToBackInTheOrderWrittenEachWithOneNotification) {
-  constexpr int Count = 8;
+TEST_F(SdlWaveOut, TheStreamHasTheBlocksBackToBackThenSilenceWhileTheQueueIsDry) {
+  constexpr std::size_t Count = 8;
   TSdlWaveOut Device;
   TClient Client;
-  TBlocks Blocks(Count);
-  const HWAVEOUT Handle = Open(Device, Client);
-  ASSERT_NE(Handle, nullptr);
-  for (int k = 0; k < Count; ++k) {
-    ASSERT_EQ(Device.waveOutPrepareHeader(Handle, Blocks.Header(k), sizeof(WAVEHDR)),
-              MMSYSERR_NOERROR);
-    ASSERT_EQ(Device.waveOutWrite(Handle, Blocks.Header(k), sizeof(WAVEHDR)), MMSYSERR_NOERROR);
-  }
+  TBlocks Blocks(Count + 1);
+  ASSERT_EQ(Client.Open(Device, Blocks), MMSYSERR_NOERROR) << SDL_GetError();
+  ASSERT_EQ(WriteAtOnce(Client, Blocks, 0, Count), MMSYSERR_NOERROR);
   ASSERT_TRUE(Client.WaitForDone(Count));
-  WaitForPulls(Device, 2);  // some silence after them
-  for (int k = 0; k < Count; ++k)
-    EXPECT_EQ(Device.waveOutUnprepareHeader(Handle, Blocks.Header(k), sizeof(WAVEHDR)),
-              MMSYSERR_NOERROR);
-  ASSERT_EQ(Device.waveOutClose(Handle), MMSYSERR_NOERROR);
+  WaitForPulls(Device, 3);
+  ASSERT_EQ(Client.Write(Blocks, Count, Count + 1), MMSYSERR_NOERROR);
+  ASSERT_TRUE(Client.WaitForDone(Count + 1));
+  WaitForPulls(Device, 1);
+  ASSERT_EQ(Client.UnprepareAndClose(Blocks), MMSYSERR_NOERROR);
 
-  std::vector<const WAVEHDR*> Want;
-  for (int k = 0; k < Count; ++k) Want.push_back(Blocks.Header(k));
-  EXPECT_EQ(Client.FDone, Want);  // once each, in order
-  EXPECT_TRUE(Client.FOnOtherThread);
-  EXPECT_EQ(Client.FOpens, 1);
-  EXPECT_EQ(Client.FCloses, 1);
-
-  // Silence, the eight blocks with no gap and nothing twice, silence.
-  TSamples All;
-  for (const TSamples& B : Blocks.FData) All.insert(All.end(), B.begin(), B.end());
-  const TSamples Stream = Written();
-  const long At = Find(Stream, All);
-  ASSERT_GE(At, 0);
-  EXPECT_TRUE(AllZero(Stream, 0, static_cast<std::size_t>(At)));
-  EXPECT_TRUE(AllZero(Stream, static_cast<std::size_t>(At) + All.size(), Stream.size()));
-  EXPECT_GT(Stream.size(), static_cast<std::size_t>(At) + All.size());
+  // Silence, the eight blocks with no gap and nothing twice, silence for
+  // the requests SDL made while nothing was queued, the last block, silence.
+  const auto At = Heard(Written(), {TBlocks::Stream(Count), Blocks.FData[Count]});
+  ASSERT_EQ(At.size(), 2u);
+  EXPECT_GE(At[1] - At[0], (Count + 3) * Block);
 }
 
 TEST_F(SdlWaveOut, AtNoVolumeABlockGoesOutSilentAndPausedNothingPlaysUntilTheRestart) {
   TSdlWaveOut Device;
   TClient Client;
   TBlocks Blocks(3);
-  const HWAVEOUT Handle = Open(Device, Client);
-  ASSERT_NE(Handle, nullptr);
-  for (int k = 0; k < 3; ++k)
-    ASSERT_EQ(Device.waveOutPrepareHeader(Handle, Blocks.Header(k), sizeof(WAVEHDR)),
-              MMSYSERR_NOERROR);
-  ASSERT_EQ(Device.waveOutSetVolume(Handle, 0), MMSYSERR_NOERROR);
-  ASSERT_EQ(Device.waveOutWrite(Handle, Blocks.Header(0), sizeof(WAVEHDR)), MMSYSERR_NOERROR);
+  ASSERT_EQ(Client.Open(Device, Blocks), MMSYSERR_NOERROR) << SDL_GetError();
+  ASSERT_EQ(Device.waveOutSetVolume(Client.FHandle, 0), MMSYSERR_NOERROR);
+  ASSERT_EQ(Client.Write(Blocks, 0, 1), MMSYSERR_NOERROR);
   ASSERT_TRUE(Client.WaitForDone(1));
-  ASSERT_EQ(Device.waveOutSetVolume(Handle, 0xFFFFFFFF), MMSYSERR_NOERROR);
-  ASSERT_EQ(Device.waveOutWrite(Handle, Blocks.Header(1), sizeof(WAVEHDR)), MMSYSERR_NOERROR);
+  ASSERT_EQ(Device.waveOutSetVolume(Client.FHandle, 0xFFFFFFFF), MMSYSERR_NOERROR);
+  ASSERT_EQ(Client.Write(Blocks, 1, 2), MMSYSERR_NOERROR);
   ASSERT_TRUE(Client.WaitForDone(2));
-  ASSERT_EQ(Device.waveOutPause(Handle), MMSYSERR_NOERROR);
-  ASSERT_EQ(Device.waveOutWrite(Handle, Blocks.Header(2), sizeof(WAVEHDR)), MMSYSERR_NOERROR);
+  ASSERT_EQ(Device.waveOutPause(Client.FHandle), MMSYSERR_NOERROR);
+  ASSERT_EQ(Client.Write(Blocks, 2, 3), MMSYSERR_NOERROR);
   WaitForPulls(Device, 4);
-  EXPECT_EQ(Client.FDone.size(), 2u) << "a block played while paused";
-  ASSERT_EQ(Device.waveOutRestart(Handle), MMSYSERR_NOERROR);
+  ASSERT_EQ(Device.waveOutRestart(Client.FHandle), MMSYSERR_NOERROR);
   ASSERT_TRUE(Client.WaitForDone(3));
   WaitForPulls(Device, 1);
-  for (int k = 0; k < 3; ++k)
-    EXPECT_EQ(Device.waveOutUnprepareHeader(Handle, Blocks.Header(k), sizeof(WAVEHDR)),
-              MMSYSERR_NOERROR);
-  ASSERT_EQ(Device.waveOutClose(Handle), MMSYSERR_NOERROR);
+  ASSERT_EQ(Client.UnprepareAndClose(Blocks), MMSYSERR_NOERROR);
 
   // Block 0 never heard and left as written; blocks 1 and 2 as written,
-  // with at least the paused pulls' silence between them; silence elsewhere.
-  for (int i = 0; i < Block; ++i) ASSERT_EQ(Blocks.FData[0][i], 1 + i) << i;
-  const TSamples Stream = Written();
-  EXPECT_EQ(Find(Stream, Blocks.FData[0]), -1);
-  const long One = Find(Stream, Blocks.FData[1]);
-  ASSERT_GE(One, 0);
-  const long Two = Find(Stream, Blocks.FData[2], static_cast<std::size_t>(One));
-  ASSERT_GE(Two, 0);
-  EXPECT_GE(Two - One, 4 * Block);
-  EXPECT_TRUE(AllZero(Stream, 0, static_cast<std::size_t>(One)));
-  EXPECT_TRUE(
-      AllZero(Stream, static_cast<std::size_t>(One + Block), static_cast<std::size_t>(Two)));
-  EXPECT_TRUE(AllZero(Stream, static_cast<std::size_t>(Two + Block), Stream.size()));
+  // with at least the paused pulls' silence between them.
+  EXPECT_EQ(Blocks.FData[0], TBlocks::Stream(1));
+  const auto At = Heard(Written(), {Blocks.FData[1], Blocks.FData[2]});
+  ASSERT_EQ(At.size(), 2u);
+  EXPECT_GE(At[1] - At[0], 4u * Block);
 }
 
-TEST_F(SdlWaveOut, WhenTheQueueRunsDryItPlaysSilenceAndPicksUpTheNextBlock) {
-  TSdlWaveOut Device;
-  TClient Client;
-  TBlocks Blocks(2);
-  const HWAVEOUT Handle = Open(Device, Client);
-  ASSERT_NE(Handle, nullptr);
-  for (int k = 0; k < 2; ++k)
-    Device.waveOutPrepareHeader(Handle, Blocks.Header(k), sizeof(WAVEHDR));
-
-  Device.waveOutWrite(Handle, Blocks.Header(0), sizeof(WAVEHDR));
-  ASSERT_TRUE(Client.WaitForDone(1));
-  WaitForPulls(Device, 3);
-  Device.waveOutWrite(Handle, Blocks.Header(1), sizeof(WAVEHDR));
-  ASSERT_TRUE(Client.WaitForDone(2));
-  WaitForPulls(Device, 1);
-  ASSERT_EQ(Device.waveOutClose(Handle), MMSYSERR_NOERROR);
-
-  const TSamples Stream = Written();
-  const long First = Find(Stream, Blocks.FData[0]);
-  const long Second = Find(Stream, Blocks.FData[1]);
-  ASSERT_GE(First, 0);
-  ASSERT_GT(Second, First);
-  // Silence for the requests SDL made while nothing was queued.
-  EXPECT_GE(Second - First, 4 * Block);
-  EXPECT_TRUE(AllZero(Stream, 0, static_cast<std::size_t>(First)));
-  EXPECT_TRUE(
-      AllZero(Stream, static_cast<std::size_t>(First + Block), static_cast<std::size_t>(Second)));
-  EXPECT_TRUE(AllZero(Stream, static_cast<std::size_t>(Second + Block), Stream.size()));
-}
-
-TEST_F(SdlWaveOut, ResetStopsAtOnceAndHandsBackEveryQueuedBlock) {
-  constexpr int Count = 200;
+TEST_F(SdlWaveOut, AResetWithSdlsThreadHeldHandsBackEveryBlockBeforeItReturns) {
+  constexpr std::size_t Count = 200;
   TSdlWaveOut Device;
   TClient Client;
   TBlocks Blocks(Count);
-  const HWAVEOUT Handle = Open(Device, Client);
-  ASSERT_NE(Handle, nullptr);
-  for (int k = 0; k < Count; ++k) {
-    Device.waveOutPrepareHeader(Handle, Blocks.Header(k), sizeof(WAVEHDR));
-    Device.waveOutWrite(Handle, Blocks.Header(k), sizeof(WAVEHDR));
-  }
+  ASSERT_EQ(Client.Open(Device, Blocks), MMSYSERR_NOERROR) << SDL_GetError();
+  ASSERT_EQ(WriteAtOnce(Client, Blocks, 0, Count), MMSYSERR_NOERROR);
   ASSERT_TRUE(Client.WaitForDone(2));
 
   // With SDL's thread held, what it has taken is known: the blocks it has
-  // handed back, and the one it holds and plays.
+  // handed back, and the one it holds and plays; and no notification of
+  // its own can be on its way.
   SDL_LockAudioDevice(Device.DeviceId());
   const std::size_t Taken = Client.DoneCount() + 1;
-  ASSERT_EQ(Device.waveOutReset(Handle), MMSYSERR_NOERROR);
+  EXPECT_EQ(Device.waveOutReset(Client.FHandle), MMSYSERR_NOERROR);
   const std::size_t DoneAtReset = Client.DoneCount();
   SDL_UnlockAudioDevice(Device.DeviceId());
-  EXPECT_EQ(DoneAtReset, static_cast<std::size_t>(Count));
-  EXPECT_LT(Taken, static_cast<std::size_t>(Count));
-  for (int k = 0; k < Count; ++k) {
+  EXPECT_EQ(DoneAtReset, Count);
+  EXPECT_LT(Taken, Count);
+  for (std::size_t k = 0; k < Count; ++k)
     EXPECT_EQ(Blocks.Header(k)->dwFlags, WHDR_PREPARED | WHDR_DONE) << k;
-    EXPECT_EQ(Device.waveOutUnprepareHeader(Handle, Blocks.Header(k), sizeof(WAVEHDR)),
-              MMSYSERR_NOERROR);
-  }
-
   WaitForPulls(Device, 4);
-  ASSERT_EQ(Device.waveOutClose(Handle), MMSYSERR_NOERROR);
-  EXPECT_EQ(Client.DoneCount(), static_cast<std::size_t>(Count));  // nothing more came
-  // Every block handed back once, in the order written.
-  for (int k = 0; k < Count; ++k)
-    EXPECT_EQ(Client.FDone[static_cast<std::size_t>(k)], Blocks.Header(k));
+  ASSERT_EQ(Client.UnprepareAndClose(Blocks), MMSYSERR_NOERROR);
 
   // The blocks SDL took, in order and back to back; from the reset on, silence.
-  const TSamples Stream = Written();
-  const long At = Find(Stream, Blocks.FData[0]);
-  ASSERT_GE(At, 0);
-  for (std::size_t k = 0; k < Taken; ++k)
-    EXPECT_EQ(Find(Stream, Blocks.FData[k], static_cast<std::size_t>(At)), At + long(k) * Block);
-  EXPECT_TRUE(AllZero(Stream, static_cast<std::size_t>(At) + Taken * Block, Stream.size()));
+  EXPECT_EQ(Heard(Written(), {TBlocks::Stream(Taken)}).size(), 1u);
 }
 
 TEST_F(SdlWaveOut, CloseReleasesTheDevice) {
   TSdlWaveOut Device;
   TClient Client;
   TBlocks Blocks(1);
-  const HWAVEOUT Handle = Open(Device, Client);
-  ASSERT_NE(Handle, nullptr);
+  ASSERT_EQ(Client.Open(Device, Blocks), MMSYSERR_NOERROR) << SDL_GetError();
+  const HWAVEOUT Handle = Client.FHandle;
   EXPECT_NE(Device.DeviceId(), 0u);
 
   // Held while in use.
@@ -294,9 +243,8 @@ TEST_F(SdlWaveOut, CloseReleasesTheDevice) {
   EXPECT_EQ(Device.waveOutOpen(&Other, WAVE_MAPPER, &Format, 0, 0, CALLBACK_NULL),
             MMSYSERR_ALLOCATED);
   // Not closed with a block queued.
-  Device.waveOutPrepareHeader(Handle, Blocks.Header(0), sizeof(WAVEHDR));
   SDL_LockAudioDevice(Device.DeviceId());
-  Device.waveOutWrite(Handle, Blocks.Header(0), sizeof(WAVEHDR));
+  EXPECT_EQ(Client.Write(Blocks, 0, 1), MMSYSERR_NOERROR);
   EXPECT_EQ(Device.waveOutClose(Handle), WAVERR_STILLPLAYING);
   EXPECT_EQ(Device.waveOutUnprepareHeader(Handle, Blocks.Header(0), sizeof(WAVEHDR)),
             WAVERR_STILLPLAYING);
@@ -306,15 +254,13 @@ TEST_F(SdlWaveOut, CloseReleasesTheDevice) {
   ASSERT_EQ(Device.waveOutClose(Handle), MMSYSERR_NOERROR);
   EXPECT_EQ(Device.DeviceId(), 0u);
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);  // the subsystem went with it
-  EXPECT_EQ(Client.FCloses, 1);
   EXPECT_EQ(Device.waveOutWrite(Handle, Blocks.Header(0), sizeof(WAVEHDR)), MMSYSERR_INVALHANDLE);
 
   // And it opens again, with a handle of its own.
-  const HWAVEOUT Again = Open(Device, Client);
-  EXPECT_NE(Again, nullptr);
-  EXPECT_NE(Again, Handle);
+  ASSERT_EQ(Client.Open(Device), MMSYSERR_NOERROR) << SDL_GetError();
+  EXPECT_NE(Client.FHandle, Handle);
   EXPECT_EQ(Device.waveOutClose(Handle), MMSYSERR_INVALHANDLE);
-  EXPECT_EQ(Device.waveOutClose(Again), MMSYSERR_NOERROR);
+  EXPECT_EQ(Device.waveOutClose(Client.FHandle), MMSYSERR_NOERROR);
 }
 
 TEST_F(SdlWaveOut, RefusesWhatItCannotPlayBeforeItTouchesSdl) {
@@ -360,11 +306,7 @@ TEST_F(SdlWaveOut, RefusesWhatItCannotPlayBeforeItTouchesSdl) {
 }
 
 TEST_F(SdlWaveOut, TheEnginesBeepIsWrittenSampleForSampleAfterTheLeadingSilence) {
-  // The beep of 720 Hz, worked out from its formula.
-  KvRef::TSynth Ref;
-  Ref.PlayBeep(720);
-  TSamples Beep;
-  for (int i = 0; i < 3675; ++i) Beep.push_back(Ref.Next());
+  const TSamples Beep = ReferenceBeep();
   ASSERT_NE(Beep.front(), 0);
 
   TSdlWaveOut Device;
@@ -378,27 +320,27 @@ TEST_F(SdlWaveOut, TheEnginesBeepIsWrittenSampleForSampleAfterTheLeadingSilence)
     TriggeredAt = Device.BytesOut() / 2;
     Engine.PlayBeep(720);
     SDL_UnlockAudioDevice(Device.DeviceId());
-    WaitForPulls(Device, (1536 + 3675) / Block + 4);
+    WaitForPulls(Device, (3 * Block + Beep.size()) / Block + 4);
   }
   EXPECT_EQ(Device.DeviceId(), 0u);
 
   const TSamples Stream = Written();
-  std::size_t Heard = 0;
-  while (Heard < Stream.size() && Stream[Heard] == 0) ++Heard;
-  ASSERT_LT(Heard + Beep.size(), Stream.size());
+  std::size_t Start = 0;
+  while (Start < Stream.size() && Stream[Start] == 0) ++Start;
+  ASSERT_LT(Start + Beep.size(), Stream.size());
   // SDL holds the block it took last; the refill that carries the beep is
   // queued behind the three others: 1536 samples on from the trigger, plus
   // whatever of the block SDL holds is still to play. The file may also hold
   // silence SDL wrote on its own, before the device was started and after
   // it was stopped, whole blocks of it; no more than that comes between.
   const std::size_t OwnSilence = Stream.size() - Device.BytesOut() / 2;
-  EXPECT_GE(Heard, TriggeredAt + 3 * Block);
-  EXPECT_LE(Heard, TriggeredAt + 3 * Block + OwnSilence);
-  EXPECT_EQ(Heard % Block, 0u);
-  const TSamples Got(Stream.begin() + static_cast<long>(Heard),
-                     Stream.begin() + static_cast<long>(Heard + Beep.size()));
+  EXPECT_GE(Start, TriggeredAt + 3 * Block);
+  EXPECT_LE(Start, TriggeredAt + 3 * Block + OwnSilence);
+  EXPECT_EQ(Start % Block, 0u);
+  const TSamples Got(Stream.begin() + static_cast<long>(Start),
+                     Stream.begin() + static_cast<long>(Start + Beep.size()));
   EXPECT_EQ(Got, Beep);
-  EXPECT_TRUE(AllZero(Stream, Heard + Beep.size(), Stream.size()));
+  EXPECT_TRUE(AllZero(Stream, Start + Beep.size(), Stream.size()));
 }
 
 TEST_F(SdlWaveOut, ADriverThatDoesNotExistLeavesTheEngineSilentAndSaysWhyOnce) {
@@ -421,10 +363,7 @@ TEST_F(SdlWaveOut, ADriverThatDoesNotExistLeavesTheEngineSilentAndSaysWhyOnce) {
   }
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 
-  std::rewind(Report);
-  std::string Text;
-  for (int C; (C = std::fgetc(Report)) != EOF;) Text += static_cast<char>(C);
-  std::fclose(Report);
+  const std::string Text = ReadBack(Report);
   ASSERT_FALSE(Reason.empty());
   EXPECT_EQ(Text, "No sound: " + Reason + "\n");
 }
@@ -448,10 +387,7 @@ TEST_F(SdlWaveOut, NoSoundCardIsOneLineOfOursAndNothingFromTheSoundLibrary) {
   unsetenv("ALSA_CONFIG_PATH");
   std::remove(Config.c_str());
   EXPECT_EQ(Printed, "");
-  std::rewind(Report);
-  std::string Text;
-  for (int C; (C = std::fgetc(Report)) != EOF;) Text += static_cast<char>(C);
-  std::fclose(Report);
+  const std::string Text = ReadBack(Report);
   EXPECT_EQ(Text.rfind("No sound: ", 0), 0u) << Text;
   EXPECT_EQ(std::count(Text.begin(), Text.end(), '\n'), 1) << Text;
 }

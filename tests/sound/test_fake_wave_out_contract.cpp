@@ -9,6 +9,7 @@ class TFakeRig : public KvTest::TWaveOutRig {
  public:
   TWaveOut& Device() override { return FDevice; }
   void PlayABlock() override { FDevice.PlayNext(); }
+  bool HasAThreadOfItsOwn() const override { return false; }
 
  private:
   TFakeWaveOut FDevice;

@@ -1,10 +1,12 @@
 // The audio device over the page's Web Audio, run under Node against a
 // stand-in for the browser's AudioContext (installed by the test into the
 // global scope, as a page has it): the context and its script node, the
-// wait for the player's first key or click, blocks played in the order
-// written with one notification each, silence when dry, reset, close,
-// refusals, a page with no audio, and the engine's beep sample for sample
-// where the four blocks put it.
+// wait for the player's first key or click, what each pull of the page's
+// audio carries and which blocks it hands back, pause and volume within a
+// pull, a reset between two, refusals, a page with no audio, and the
+// engine's beep sample for sample where the four blocks put it. The
+// promises every device keeps are the contract's, run here on the
+// stand-in too.
 #include <emscripten/emscripten.h>
 #include <gtest/gtest.h>
 
@@ -14,7 +16,6 @@
 #include "platform/web/uWebWaveOut.h"
 #include "sound/uSoundEngine.h"
 #include "tests/sound/uGameWaveFormat.h"
-#include "tests/sound/uSynthReference.h"
 #include "tests/sound/uWaveClient.h"
 #include "tests/sound/uWaveOutContract.h"
 
@@ -112,11 +113,10 @@ EM_JS(int, FakePull, (float* AOut, int ACount), {
 
 namespace {
 
-using KvTest::GameFormat;
-using KvTest::TSamples;
-using TClient = KvTest::TWaveClient;
-using TBlocks = KvTest::TNumberedBlocks;
-constexpr int Block = KvTest::WaveBlock;
+using namespace KvTest;
+using TClient = TWaveClient;
+using TBlocks = TNumberedBlocks;
+constexpr int Block = WaveBlock;
 
 // The device over the stand-in for the shared promises: the test is the
 // page's audio, asking for a block at a time.
@@ -129,6 +129,7 @@ class TWebRig : public KvTest::TWaveOutRig {
     std::vector<float> Out(Block);
     FakePull(Out.data(), Block);
   }
+  bool HasAThreadOfItsOwn() const override { return false; }
 
  private:
   TWebWaveOut FDevice;
@@ -140,16 +141,6 @@ class WebWaveOut : public ::testing::Test {
  protected:
   void SetUp() override { FakeInstall(0); }
   void TearDown() override { FakeRemove(); }
-
-  HWAVEOUT Open(TWebWaveOut& ADevice, TClient& AClient) {
-    HWAVEOUT Handle = nullptr;
-    const WAVEFORMATEX Format = GameFormat();
-    EXPECT_EQ(ADevice.waveOutOpen(&Handle, WAVE_MAPPER, &Format,
-                                  reinterpret_cast<DWORD_PTR>(&TClient::Callback),
-                                  reinterpret_cast<DWORD_PTR>(&AClient), CALLBACK_FUNCTION),
-              MMSYSERR_NOERROR);
-    return Handle;
-  }
 
   // ACount samples pulled by the graph, back as the 16-bit samples they
   // were (each is exactly its sample / 32768). Empty when nothing pulls.
@@ -179,8 +170,7 @@ TEST_F(WebWaveOut, OpensAContextAtTheStreamsRateWithOneNodePullingBlocksOfItsOwn
   TWebWaveOut Device;
   TClient Client;
   EXPECT_EQ(FakeLook(9), 0);
-  const HWAVEOUT Handle = Open(Device, Client);
-  ASSERT_NE(Handle, nullptr);
+  ASSERT_EQ(Client.Open(Device), MMSYSERR_NOERROR);
   EXPECT_NE(Device.Context(), 0);
   EXPECT_EQ(Client.FOpens, 1);
   EXPECT_EQ(FakeLook(9), 1);
@@ -189,7 +179,7 @@ TEST_F(WebWaveOut, OpensAContextAtTheStreamsRateWithOneNodePullingBlocksOfItsOwn
   EXPECT_EQ(FakeLook(4), 0);  // no input
   EXPECT_EQ(FakeLook(5), 1);  // one channel out
   EXPECT_EQ(FakeLook(6), 1);
-  EXPECT_EQ(Device.waveOutClose(Handle), MMSYSERR_NOERROR);
+  EXPECT_EQ(Device.waveOutClose(Client.FHandle), MMSYSERR_NOERROR);
   EXPECT_EQ(Client.FCloses, 1);
   EXPECT_EQ(Device.Context(), 0);
   EXPECT_EQ(FakeLook(1), 2);  // closed
@@ -203,7 +193,7 @@ TEST_F(WebWaveOut, TheContextWaitsForThePlayersFirstKeyOrClick) {
     SCOPED_TRACE(Gesture);
     TWebWaveOut Device;
     TClient Client;
-    const HWAVEOUT Handle = Open(Device, Client);
+    ASSERT_EQ(Client.Open(Device), MMSYSERR_NOERROR);
     EXPECT_EQ(FakeLook(1), 0) << "sounding before any gesture";
     EXPECT_EQ(FakeGesture("keyup"), 0);
     EXPECT_EQ(FakeGesture("mousemove"), 0);
@@ -214,21 +204,20 @@ TEST_F(WebWaveOut, TheContextWaitsForThePlayersFirstKeyOrClick) {
     // A running context is left alone by later gestures.
     FakeGesture(Gesture);
     EXPECT_EQ(FakeLook(2), 1);
-    EXPECT_EQ(Device.waveOutClose(Handle), MMSYSERR_NOERROR);
+    EXPECT_EQ(Device.waveOutClose(Client.FHandle), MMSYSERR_NOERROR);
     EXPECT_EQ(FakeLook(8), 0) << "a listener outlived the device";
   }
 }
 
-TEST_F(WebWaveOut, BlocksPlayBackToBackInTheOrderWrittenEachWithOneNotification) {
+TEST_F(WebWaveOut, EachPullCarriesTheNextSamplesAndHandsBackTheBlocksThePullBeforeSent) {
+  constexpr int Length = 300;  // shorter than a pull: a pull spans blocks
   TWebWaveOut Device;
   TClient Client;
-  TBlocks Blocks(3, 300);  // shorter than a pull: a pull spans blocks
-  const HWAVEOUT Handle = Open(Device, Client);
+  TBlocks Blocks(3, Length);
+  ASSERT_EQ(Client.Open(Device, Blocks), MMSYSERR_NOERROR);
   for (std::size_t k = 0; k < 3; ++k) {
-    ASSERT_EQ(Device.waveOutPrepareHeader(Handle, Blocks.Header(k), sizeof(WAVEHDR)),
-              MMSYSERR_NOERROR);
-    ASSERT_EQ(Device.waveOutWrite(Handle, Blocks.Header(k), sizeof(WAVEHDR)), MMSYSERR_NOERROR);
-    EXPECT_EQ(Device.waveOutWrite(Handle, Blocks.Header(k), sizeof(WAVEHDR)), WAVERR_STILLPLAYING);
+    ASSERT_EQ(Client.Write(Blocks, k, k + 1), MMSYSERR_NOERROR);
+    EXPECT_EQ(Client.Write(Blocks, k, k + 1), WAVERR_STILLPLAYING);
   }
 
   // 512 + 388: blocks 0 and 1 whole and 212 of block 2, then the rest of it
@@ -238,16 +227,12 @@ TEST_F(WebWaveOut, BlocksPlayBackToBackInTheOrderWrittenEachWithOneNotification)
   EXPECT_TRUE(Client.FDone.empty());
   const TSamples Second = Pull(Block);
   ASSERT_EQ(Client.FDone.size(), 1u);
-  EXPECT_EQ(Client.FDone[0], Blocks.Header(0));
   EXPECT_EQ(Blocks.Header(0)->dwFlags & (WHDR_DONE | WHDR_INQUEUE), WHDR_DONE);
   EXPECT_NE(Blocks.Header(1)->dwFlags & WHDR_INQUEUE, 0u);
   const TSamples Third = Pull(Block);
-  ASSERT_EQ(Client.FDone.size(), 3u);
-  EXPECT_EQ(Client.FDone[1], Blocks.Header(1));
-  EXPECT_EQ(Client.FDone[2], Blocks.Header(2));
+  EXPECT_EQ(Client.FDone.size(), 3u);
 
-  TSamples Want;
-  for (const TSamples& B : Blocks.FData) Want.insert(Want.end(), B.begin(), B.end());
+  TSamples Want = TBlocks::Stream(3, Length);
   Want.resize(3 * Block, 0);  // dry: silence
   TSamples Got = First;
   Got.insert(Got.end(), Second.begin(), Second.end());
@@ -255,85 +240,73 @@ TEST_F(WebWaveOut, BlocksPlayBackToBackInTheOrderWrittenEachWithOneNotification)
   EXPECT_EQ(Got, Want);
   EXPECT_EQ(Device.SamplesOut(), 3u * Block);
 
-  // A block written while the queue is dry is picked up by the next pull.
-  ASSERT_EQ(Device.waveOutWrite(Handle, Blocks.Header(1), sizeof(WAVEHDR)), MMSYSERR_NOERROR);
+  // A block written while the queue is dry leads the very next pull.
+  ASSERT_EQ(Client.Write(Blocks, 1, 2), MMSYSERR_NOERROR);
   const TSamples Again = Pull(Block);
   EXPECT_TRUE(std::equal(Blocks.FData[1].begin(), Blocks.FData[1].end(), Again.begin()));
   Pull(Block);
   EXPECT_EQ(Client.FDone.size(), 4u);
-  EXPECT_EQ(Device.waveOutClose(Handle), MMSYSERR_NOERROR);
+  EXPECT_EQ(Client.UnprepareAndClose(Blocks), MMSYSERR_NOERROR);
 }
 
 TEST_F(WebWaveOut, PausedItPlaysSilenceAndGoesOnWhereItWasSilencedItKeepsTheBlocks) {
   TWebWaveOut Device;
   TClient Client;
   TBlocks Blocks(2, Block);
-  const HWAVEOUT Handle = Open(Device, Client);
-  for (std::size_t k = 0; k < 2; ++k) {
-    ASSERT_EQ(Device.waveOutPrepareHeader(Handle, Blocks.Header(k), sizeof(WAVEHDR)),
-              MMSYSERR_NOERROR);
-    ASSERT_EQ(Device.waveOutWrite(Handle, Blocks.Header(k), sizeof(WAVEHDR)), MMSYSERR_NOERROR);
-  }
+  ASSERT_EQ(Client.Open(Device, Blocks, 2), MMSYSERR_NOERROR);
   // Half of block 0, then a pause: silence, and nothing handed back.
   const TSamples Half = Pull(Block / 2);
-  ASSERT_EQ(Device.waveOutPause(Handle), MMSYSERR_NOERROR);
+  ASSERT_EQ(Device.waveOutPause(Client.FHandle), MMSYSERR_NOERROR);
   EXPECT_EQ(PullBlocks(3), TSamples(3 * Block, 0));
   EXPECT_TRUE(Client.FDone.empty());
   // Restarted, the rest of block 0 comes first.
-  ASSERT_EQ(Device.waveOutRestart(Handle), MMSYSERR_NOERROR);
+  ASSERT_EQ(Device.waveOutRestart(Client.FHandle), MMSYSERR_NOERROR);
   const TSamples Rest = Pull(Block / 2);
   TSamples Got = Half;
   Got.insert(Got.end(), Rest.begin(), Rest.end());
   EXPECT_EQ(Got, Blocks.FData[0]);
   // At no volume block 1 goes out as silence and comes back as it was.
-  ASSERT_EQ(Device.waveOutSetVolume(Handle, 0), MMSYSERR_NOERROR);
+  ASSERT_EQ(Device.waveOutSetVolume(Client.FHandle, 0), MMSYSERR_NOERROR);
   EXPECT_EQ(Pull(Block), TSamples(Block, 0));
   Pull(Block);
   ASSERT_EQ(Client.FDone.size(), 2u);
-  // The block itself is untouched: its samples as numbered.
-  for (int i = 0; i < Block; ++i) ASSERT_EQ(Blocks.FData[1][i], 1000 + 1 + i) << i;
+  EXPECT_EQ(Blocks.FData, TBlocks(2).FData) << "the blocks themselves were touched";
   // Full volume again: the samples exactly as written.
-  ASSERT_EQ(Device.waveOutSetVolume(Handle, 0xFFFFFFFF), MMSYSERR_NOERROR);
-  ASSERT_EQ(Device.waveOutWrite(Handle, Blocks.Header(1), sizeof(WAVEHDR)), MMSYSERR_NOERROR);
+  ASSERT_EQ(Device.waveOutSetVolume(Client.FHandle, 0xFFFFFFFF), MMSYSERR_NOERROR);
+  ASSERT_EQ(Client.Write(Blocks, 1, 2), MMSYSERR_NOERROR);
   EXPECT_EQ(Pull(Block), Blocks.FData[1]);
   EXPECT_EQ(Device.waveOutPause(nullptr), MMSYSERR_INVALHANDLE);
   Pull(Block);
-  EXPECT_EQ(Device.waveOutClose(Handle), MMSYSERR_NOERROR);
+  EXPECT_EQ(Client.UnprepareAndClose(Blocks), MMSYSERR_NOERROR);
 }
 
-TEST_F(WebWaveOut, ResetHandsBackEveryBlockAtOnceTheSentFirstAndCloseWaitsForIt) {
+TEST_F(WebWaveOut, ResetHandsBackEveryBlockBeforeItReturnsAndCloseWaitsForIt) {
   TWebWaveOut Device;
   TClient Client;
   TBlocks Blocks(4);
-  const HWAVEOUT Handle = Open(Device, Client);
-  for (std::size_t k = 0; k < 4; ++k) {
-    Device.waveOutPrepareHeader(Handle, Blocks.Header(k), sizeof(WAVEHDR));
-    Device.waveOutWrite(Handle, Blocks.Header(k), sizeof(WAVEHDR));
-  }
+  ASSERT_EQ(Client.Open(Device, Blocks, 4), MMSYSERR_NOERROR);
   Pull(Block / 2);  // half of block 0
   Pull(Block);      // the rest of it, sent in full, and half of block 1
   ASSERT_TRUE(Client.FDone.empty());
-  EXPECT_EQ(Device.waveOutUnprepareHeader(Handle, Blocks.Header(2), sizeof(WAVEHDR)),
+  EXPECT_EQ(Device.waveOutUnprepareHeader(Client.FHandle, Blocks.Header(2), sizeof(WAVEHDR)),
             WAVERR_STILLPLAYING);
-  EXPECT_EQ(Device.waveOutClose(Handle), WAVERR_STILLPLAYING);
+  EXPECT_EQ(Device.waveOutClose(Client.FHandle), WAVERR_STILLPLAYING);
 
-  EXPECT_EQ(Device.waveOutReset(Handle), MMSYSERR_NOERROR);
-  const std::vector<const WAVEHDR*> Want = {Blocks.Header(0), Blocks.Header(1), Blocks.Header(2),
-                                            Blocks.Header(3)};
-  EXPECT_EQ(Client.FDone, Want);
+  // The page's audio runs on the page's one thread: nothing of the reset's
+  // is left on its way once it returns.
+  EXPECT_EQ(Device.waveOutReset(Client.FHandle), MMSYSERR_NOERROR);
+  EXPECT_EQ(Client.FDone.size(), 4u);
   for (std::size_t k = 0; k < 4; ++k)
     EXPECT_EQ(Blocks.Header(k)->dwFlags, WHDR_PREPARED | WHDR_DONE) << k;
   EXPECT_EQ(Pull(Block), TSamples(Block, 0));
-  EXPECT_EQ(Client.FDone.size(), 4u);
 
   for (std::size_t k = 0; k < 4; ++k) {
-    EXPECT_EQ(Device.waveOutUnprepareHeader(Handle, Blocks.Header(k), sizeof(WAVEHDR)),
+    EXPECT_EQ(Device.waveOutUnprepareHeader(Client.FHandle, Blocks.Header(k), sizeof(WAVEHDR)),
               MMSYSERR_NOERROR);
-    EXPECT_EQ(Device.waveOutWrite(Handle, Blocks.Header(k), sizeof(WAVEHDR)), WAVERR_UNPREPARED);
+    EXPECT_EQ(Client.Write(Blocks, k, k + 1), WAVERR_UNPREPARED);
   }
-  EXPECT_EQ(Device.waveOutClose(Handle), MMSYSERR_NOERROR);
+  EXPECT_EQ(Device.waveOutClose(Client.FHandle), MMSYSERR_NOERROR);
   EXPECT_TRUE(Pull(Block).empty()) << "the node still pulls after the close";
-  EXPECT_EQ(Client.FDone.size(), 4u);
 }
 
 TEST_F(WebWaveOut, RefusesWhatItCannotPlayAndHandlesItDidNotGive) {
@@ -378,7 +351,8 @@ TEST_F(WebWaveOut, RefusesWhatItCannotPlayAndHandlesItDidNotGive) {
   TBlocks Blocks(1);
   EXPECT_EQ(Device.waveOutPrepareHeader(nullptr, Blocks.Header(0), sizeof(WAVEHDR)),
             MMSYSERR_INVALHANDLE);
-  const HWAVEOUT First = Open(Device, Client);
+  ASSERT_EQ(Client.Open(Device), MMSYSERR_NOERROR);
+  const HWAVEOUT First = Client.FHandle;
   HWAVEOUT Twice = nullptr;
   EXPECT_EQ(Device.waveOutOpen(&Twice, WAVE_MAPPER, &Format, Cb, Me, CALLBACK_FUNCTION),
             MMSYSERR_ALLOCATED);
@@ -386,7 +360,8 @@ TEST_F(WebWaveOut, RefusesWhatItCannotPlayAndHandlesItDidNotGive) {
             MMSYSERR_INVALPARAM);
   EXPECT_EQ(Device.waveOutWrite(First, nullptr, sizeof(WAVEHDR)), MMSYSERR_INVALPARAM);
   EXPECT_EQ(Device.waveOutClose(First), MMSYSERR_NOERROR);
-  const HWAVEOUT Second = Open(Device, Client);
+  ASSERT_EQ(Client.Open(Device), MMSYSERR_NOERROR);
+  const HWAVEOUT Second = Client.FHandle;
   EXPECT_NE(Second, First);
   EXPECT_EQ(Device.waveOutPrepareHeader(First, Blocks.Header(0), sizeof(WAVEHDR)),
             MMSYSERR_INVALHANDLE);
@@ -426,11 +401,7 @@ TEST_F(WebWaveOut, APageWithNoAudioAtTheRateLeavesTheEngineSilentAndTheGameAsEve
 }
 
 TEST_F(WebWaveOut, TheEnginesBeepIsHeardSampleForSampleThreeBlocksOnAndStopsWithTheEngine) {
-  // The beep of 720 Hz, worked out from its formula.
-  KvRef::TSynth Ref;
-  Ref.PlayBeep(720);
-  TSamples Beep;
-  for (int i = 0; i < 3675; ++i) Beep.push_back(Ref.Next());
+  const TSamples Beep = ReferenceBeep();
   ASSERT_NE(Beep.front(), 0);
 
   TWebWaveOut Device;

@@ -1,8 +1,10 @@
 // The waveOut device on winmm itself, under Wine. The test run gives the
 // program either no sound device (kvtest_win32) or one that writes what it
 // plays to a WAV file (kvtest_win32_capture, the Capture cases): the
-// blocks as winmm hands them back and plays them, a reset from another
-// thread, and the engine streaming over it, freed while it streams.
+// samples of a stream its notifications refill, as winmm played them; a
+// reset from another thread while they refill; and the engine streaming
+// over it, freed while it streams. The promises every device keeps are the
+// contract's, run on a sound device of their own (kvtest_win32_contract).
 #include <gtest/gtest.h>
 
 // clang-format off
@@ -14,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -22,6 +25,7 @@
 #include "platform/win32/uWin32WaveOut.h"
 #include "sound/uSoundEngine.h"
 #include "tests/sound/uGameWaveFormat.h"
+#include "tests/sound/uWaveClient.h"
 #include "tests/win32/uWaveCapture.h"
 
 namespace {
@@ -32,105 +36,38 @@ using namespace std::chrono_literals;
 constexpr auto Patience = 20s;
 
 using KvTest::GameFormat;
+constexpr KvWave::MMRESULT NoError = MMSYSERR_NOERROR;  // winmm's macro, as our type
+using TBlocks = KvTest::TNumberedBlocks;
 
-// Block N's samples: 1 + (512 N + i) mod 30000, never 0, so the first
-// sound in the capture marks the first block.
-std::int16_t BlockSample(int ABlock, int AIndex) {
-  return static_cast<std::int16_t>(1 + (512 * ABlock + AIndex) % 30000);
-}
-
-// A client of the device with four blocks: each WOM_DONE is noted (block,
-// header, thread) and, until the stop flag is set, the header is filled
-// with the next block and written again from inside the notification.
-class TBlockClient {
+// Streams numbered blocks through four headers, as the engine streams its
+// own: each notification numbers its header with the next block and writes
+// it again, until ALimit blocks are written or the stop flag is set.
+class TStreamingClient : public KvTest::TWaveClient {
  public:
-  static constexpr int Blocks = 4;
+  static constexpr std::size_t Headers = 4;
 
-  TBlockClient(TWaveOut& ADevice, int AWriteLimit) : FDevice(ADevice), FWriteLimit(AWriteLimit) {}
+  explicit TStreamingClient(std::size_t ALimit) {
+    FRefill = [this, ALimit](KvWave::HWAVEOUT AWaveOut, KvWave::LPWAVEHDR AHeader) {
+      // Counted in before the stop flag is read, as the engine does.
+      ++FNotifying;
+      if (!FStop && FWritten < ALimit) {
+        FBlocks.Number(FBlocks.IndexOf(AHeader), FWritten++);
+        FDevice->waveOutWrite(AWaveOut, AHeader, sizeof(KvWave::WAVEHDR));
+      }
+      --FNotifying;
+    };
+  }
+  // Opens the stream and writes blocks 0 to 3, one to a header.
+  KvWave::MMRESULT Start(TWaveOut& ADevice) {
+    FWritten = Headers;  // before any notification can number the next
+    return Open(ADevice, FBlocks, Headers);
+  }
+  KvWave::MMRESULT Finish() { return UnprepareAndClose(FBlocks); }
 
-  KvWave::MMRESULT Open() {
-    const KvWave::WAVEFORMATEX Format = GameFormat();
-    return FDevice.waveOutOpen(&FHandle, WAVE_MAPPER, &Format,
-                               reinterpret_cast<KvWave::DWORD_PTR>(&Callback),
-                               reinterpret_cast<KvWave::DWORD_PTR>(this), CALLBACK_FUNCTION);
-  }
-  void Start() {
-    for (int i = 0; i < Blocks; ++i) {
-      FHeaders[i] = KvWave::WAVEHDR{};
-      FHeaders[i].lpData = reinterpret_cast<char*>(FBuffers[i]);
-      FHeaders[i].dwBufferLength = sizeof FBuffers[i];
-      FDevice.waveOutPrepareHeader(FHandle, &FHeaders[i], sizeof(KvWave::WAVEHDR));
-      Fill(i);
-      FDevice.waveOutWrite(FHandle, &FHeaders[i], sizeof(KvWave::WAVEHDR));
-    }
-  }
-  void Finish() {
-    for (KvWave::WAVEHDR& Header : FHeaders)
-      FDevice.waveOutUnprepareHeader(FHandle, &Header, sizeof(KvWave::WAVEHDR));
-    EXPECT_EQ(FDevice.waveOutClose(FHandle), static_cast<KvWave::MMRESULT>(MMSYSERR_NOERROR));
-    FClosed = true;
-  }
-
-  // Waits until ACount blocks have come back; false when they never did.
-  bool WaitForDone(int ACount) {
-    std::unique_lock Lock(FMutex);
-    return FChanged.wait_for(Lock, Patience,
-                             [&] { return static_cast<int>(FDone.size()) >= ACount; });
-  }
-
-  struct TDone {
-    int Header;
-    int Block;
-    DWORD Thread;
-  };
-  std::vector<TDone> Done() {
-    std::lock_guard Lock(FMutex);
-    return FDone;
-  }
-
-  KvWave::HWAVEOUT FHandle = nullptr;
-  KvWave::WAVEHDR FHeaders[Blocks] = {};
+  TBlocks FBlocks{Headers};
   std::atomic<bool> FStop{false};
   std::atomic<int> FNotifying{0};
-  std::atomic<int> FAfterClose{0};
-  std::atomic<int> FWritten{0};
-
- private:
-  void Fill(int AHeader) {
-    const int Block = FWritten++;
-    FBlockOf[AHeader] = Block;
-    for (int i = 0; i < 512; ++i) FBuffers[AHeader][i] = BlockSample(Block, i);
-  }
-
-  static void Callback(KvWave::HWAVEOUT AWaveOut, KvWave::UINT AMsg, KvWave::DWORD_PTR AInstance,
-                       KvWave::DWORD_PTR AParam1, KvWave::DWORD_PTR) {
-    auto& Self = *reinterpret_cast<TBlockClient*>(AInstance);
-    if (Self.FClosed) ++Self.FAfterClose;
-    if (AMsg != WOM_DONE) return;
-    // Counted in before the stop flag is read, as the engine does.
-    ++Self.FNotifying;
-    auto* Header = reinterpret_cast<KvWave::WAVEHDR*>(AParam1);
-    const int Index = static_cast<int>(Header - Self.FHeaders);
-    {
-      std::lock_guard Lock(Self.FMutex);
-      Self.FDone.push_back({Index, Self.FBlockOf[Index], ::GetCurrentThreadId()});
-    }
-    Self.FChanged.notify_all();
-    if (!Self.FStop && Self.FWritten < Self.FWriteLimit) {
-      Self.Fill(Index);
-      Self.FDevice.waveOutWrite(AWaveOut, Header, sizeof(KvWave::WAVEHDR));
-    }
-    --Self.FNotifying;
-  }
-
-  TWaveOut& FDevice;
-  const int FWriteLimit;
-  std::int16_t FBuffers[Blocks][512] = {};
-  int FBlockOf[Blocks] = {};
-  std::atomic<bool> FClosed{false};
-  std::mutex FMutex;
-  std::condition_variable FChanged;
-  std::vector<TDone> FDone;
+  std::atomic<std::size_t> FWritten{0};
 };
 
 // Between the engine and the device: counts the blocks handed back and
@@ -219,6 +156,7 @@ class TWin32Rig : public KvTest::TWaveOutRig {
  public:
   TWaveOut& Device() override { return FDevice; }
   void PlayABlock() override { std::this_thread::sleep_for(25ms); }
+  bool HasAThreadOfItsOwn() const override { return true; }
 
  private:
   TWin32WaveOut FDevice;
@@ -226,19 +164,30 @@ class TWin32Rig : public KvTest::TWaveOutRig {
 
 std::unique_ptr<KvTest::TWaveOutRig> MakeWin32Rig() { return std::make_unique<TWin32Rig>(); }
 
-// The capture's samples from its first sound on.
-std::vector<std::int16_t> FromFirstSound(const TWaveCapture& ACapture) {
-  std::size_t First = 0;
-  while (First < ACapture.Samples.size() && ACapture.Samples[First] == 0) ++First;
-  return {ACapture.Samples.begin() + static_cast<long>(First), ACapture.Samples.end()};
-}
-
+// What the capture device wrote, in the game's format.
 TWaveCapture Captured() {
   const std::string Path = WaveCapturePath();
   EXPECT_FALSE(Path.empty()) << "KV_WAVE_CAPTURE names no file";
   TWaveCapture Capture = ReadWaveCapture(Path);
   EXPECT_TRUE(Capture.Read) << Path << " is no WAV file";
+  EXPECT_EQ(Capture.FormatTag, 1);
+  EXPECT_EQ(Capture.Channels, 1);
+  EXPECT_EQ(Capture.SamplesPerSec, 22050u);
+  EXPECT_EQ(Capture.BitsPerSample, 16);
   return Capture;
+}
+
+// Whether the capture holds AWant's samples, every one in its order, with
+// nothing between them but the silence Wine put in (see Hear).
+::testing::AssertionResult HeardWhole(const TWaveCapture& ACapture,
+                                      const std::vector<std::int16_t>& AWant, THearing& AHearing) {
+  AHearing = Hear(ACapture.Samples, AWant);
+  if (AHearing.FSaid == AWant.size()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "heard " << AHearing.FSaid << " of the " << AWant.size()
+         << " samples in order; the next was due at sample " << AHearing.FAt << " of the "
+         << ACapture.Samples.size() << " played, after " << AHearing.FSilence
+         << " samples of silence in " << AHearing.FGaps << " gaps";
 }
 
 }  // namespace
@@ -282,50 +231,28 @@ TEST(Win32WaveOut, RefusesNotificationsItCannotHandOn) {
 
 // --- A device that writes what it plays -----------------------------------
 
-TEST(Win32WaveOutCapture, BlocksPlayBackToBackAndComeBackInOrderOnWinmmsThread) {
-  constexpr int Total = 64;
+TEST(Win32WaveOutCapture, AStreamItsNotificationsRefillIsPlayedSampleForSample) {
+  constexpr std::size_t Total = 64;
   {
     TWin32WaveOut Device;
-    TBlockClient Client(Device, Total);
-    ASSERT_EQ(Client.Open(), static_cast<KvWave::MMRESULT>(MMSYSERR_NOERROR));
-    Client.Start();
-    ASSERT_TRUE(Client.WaitForDone(Total)) << "only " << Client.Done().size() << " came back";
-    Client.Finish();
-
-    // One WOM_DONE per block, in the order written: the headers go round.
-    const std::vector<TBlockClient::TDone> Done = Client.Done();
-    ASSERT_EQ(Done.size(), static_cast<std::size_t>(Total));
-    for (int k = 0; k < Total; ++k) {
-      EXPECT_EQ(Done[k].Block, k);
-      EXPECT_EQ(Done[k].Header, k % TBlockClient::Blocks);
-      EXPECT_NE(Done[k].Thread, ::GetCurrentThreadId()) << "block " << k;
-    }
-    EXPECT_EQ(Client.FAfterClose, 0);
+    TStreamingClient Client(Total);
+    ASSERT_EQ(Client.Start(Device), NoError);
+    ASSERT_TRUE(Client.WaitForDone(Total)) << "only " << Client.DoneCount() << " came back";
+    EXPECT_EQ(Client.Finish(), NoError);
   }
 
-  // The device got the game's format and every sample as written.
+  // Every sample as written and then silence: nothing was played twice.
   const TWaveCapture Capture = Captured();
-  EXPECT_EQ(Capture.FormatTag, 1);
-  EXPECT_EQ(Capture.Channels, 1);
-  EXPECT_EQ(Capture.SamplesPerSec, 22050u);
-  EXPECT_EQ(Capture.BitsPerSample, 16);
-  const std::vector<std::int16_t> Played = FromFirstSound(Capture);
-  ASSERT_GE(Played.size(), static_cast<std::size_t>(512 * Total));
-  for (int k = 0; k < Total; ++k) {
-    for (int i = 0; i < 512; ++i) {
-      ASSERT_EQ(Played[static_cast<std::size_t>(512 * k + i)], BlockSample(k, i))
-          << "block " << k << " sample " << i;
-    }
-  }
-  // Then silence: nothing was played twice.
-  for (std::size_t i = 512 * Total; i < Played.size(); ++i) ASSERT_EQ(Played[i], 0) << i;
+  THearing Heard;
+  ASSERT_TRUE(HeardWhole(Capture, TBlocks::Stream(Total), Heard));
+  for (std::size_t i = Heard.FAt; i < Capture.Samples.size(); ++i)
+    ASSERT_EQ(Capture.Samples[i], 0) << i;
 }
 
-TEST(Win32WaveOutCapture, AResetFromAnotherThreadHandsBackEveryQueuedBlock) {
+TEST(Win32WaveOutCapture, AResetFromAnotherThreadWhileTheNotificationsRefillHandsBackAll) {
   TWin32WaveOut Device;
-  TBlockClient Client(Device, 1 << 30);
-  ASSERT_EQ(Client.Open(), static_cast<KvWave::MMRESULT>(MMSYSERR_NOERROR));
-  Client.Start();
+  TStreamingClient Client(SIZE_MAX);
+  ASSERT_EQ(Client.Start(Device), NoError);
   ASSERT_TRUE(Client.WaitForDone(40));
 
   // The stop flag first, then a wait for a notification already past it,
@@ -333,15 +260,11 @@ TEST(Win32WaveOutCapture, AResetFromAnotherThreadHandsBackEveryQueuedBlock) {
   // nothing again. (The engine's destructor goes the same way.)
   Client.FStop = true;
   while (Client.FNotifying != 0) std::this_thread::yield();
-  EXPECT_EQ(Device.waveOutReset(Client.FHandle), static_cast<KvWave::MMRESULT>(MMSYSERR_NOERROR));
-  const std::vector<TBlockClient::TDone> Done = Client.Done();
-  EXPECT_EQ(static_cast<int>(Done.size()), Client.FWritten.load()) << "a block was kept";
-  for (const KvWave::WAVEHDR& Header : Client.FHeaders) {
-    EXPECT_EQ(Header.dwFlags & WHDR_INQUEUE, 0u);
-    EXPECT_NE(Header.dwFlags & WHDR_DONE, 0u);
-  }
-  Client.Finish();
-  EXPECT_EQ(Client.FAfterClose, 0);
+  EXPECT_EQ(Device.waveOutReset(Client.FHandle), NoError);
+  for (const KvWave::WAVEHDR& Header : Client.FBlocks.FHeaders)
+    EXPECT_EQ(Header.dwFlags & (WHDR_DONE | WHDR_INQUEUE), WHDR_DONE);
+  EXPECT_TRUE(Client.WaitForDone(Client.FWritten)) << "a block was kept";
+  EXPECT_EQ(Client.Finish(), NoError);
 }
 
 TEST(Win32WaveOutCapture, TheEngineStreamsTheSpeechSampleForSample) {
@@ -364,10 +287,8 @@ TEST(Win32WaveOutCapture, TheEngineStreamsTheSpeechSampleForSample) {
   std::vector<std::int16_t> Want(512 * SpeechBlocks);
   Reference.FillBuffer(Want.data(), static_cast<int>(Want.size()));
   ASSERT_NE(Want[0], 0);
-
-  const std::vector<std::int16_t> Played = FromFirstSound(Captured());
-  ASSERT_GE(Played.size(), Want.size());
-  for (std::size_t i = 0; i < Want.size(); ++i) ASSERT_EQ(Played[i], Want[i]) << "sample " << i;
+  THearing Heard;
+  EXPECT_TRUE(HeardWhole(Captured(), Want, Heard));
 }
 
 TEST(Win32WaveOutCapture, EnginesFreedWhileTheyStreamStopAtOnce) {

@@ -62,3 +62,38 @@ inline TWaveCapture ReadWaveCapture(const std::string& APath) {
   }
   return Out;
 }
+
+// How much of AWant APlayed holds from AFrom on: each of its samples in
+// turn, with nothing between them but silence a device put in. Wine's
+// ALSA driver puts some in whenever it finds ALSA's buffer short of a
+// period: the capture takes the sound faster than it plays, and a busy
+// machine leaves the driver short more often, so where and how much
+// silence comes between two samples is the machine's; the samples and
+// their order are not.
+struct THearing {
+  std::size_t FSaid = 0;     // samples of AWant heard, in order
+  std::size_t FAt = 0;       // where in APlayed the next one was due
+  std::size_t FGaps = 0;     // runs of silence put in
+  std::size_t FSilence = 0;  // their samples
+};
+inline THearing Hear(const std::vector<std::int16_t>& APlayed,
+                     const std::vector<std::int16_t>& AWant, std::size_t AFrom = 0) {
+  THearing Out;
+  Out.FAt = AFrom;
+  bool InGap = false;
+  while (Out.FSaid < AWant.size() && Out.FAt < APlayed.size()) {
+    const std::int16_t Played = APlayed[Out.FAt];
+    if (Played == AWant[Out.FSaid]) {
+      ++Out.FSaid;
+      InGap = false;
+    } else if (Played == 0) {
+      if (!InGap) ++Out.FGaps;
+      ++Out.FSilence;
+      InGap = true;
+    } else {
+      break;
+    }
+    ++Out.FAt;
+  }
+  return Out;
+}
