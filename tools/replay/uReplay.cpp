@@ -53,10 +53,12 @@ bool TReplay::RunLine(std::string_view AText, std::string& AJson, std::string& A
   for (const int Key : Line.Keys) FHost.SetKey(Key, true);
   FLineCalls = FRecorder.Calls().size();
   for (std::int64_t i = 0; i < Line.Count && !FHost.Closed(); ++i) {
+    if (FWatch) FWatch->BeforeFrame();
     FHost.Advance(Line.Ticks);
-    bool Done = false;
+    bool Done = true;
     FForm.AppIdle(Done);
     ++FFrames;
+    if (FWatch) FWatch->AfterFrame(Done);
     WriteSoundBlocks();
   }
   AJson = StateJson(ANumber);

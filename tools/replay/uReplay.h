@@ -16,6 +16,17 @@
 #include "tools/replay/uReplayState.h"
 #include "tools/replay/uTriggerRecorder.h"
 
+// Watches each frame a replay runs, for a checker of the rules' promises:
+// BeforeFrame with the line's keys held, just before the counter steps;
+// AfterFrame once the frame loop has returned, with the Done it gave back
+// (set true before the call).
+class TFrameWatch {
+ public:
+  virtual ~TFrameWatch() = default;
+  virtual void BeforeFrame() = 0;
+  virtual void AfterFrame(bool ADone) = 0;
+};
+
 class TReplay {
  public:
   // The game as the program builds it once its window exists: the title
@@ -53,6 +64,12 @@ class TReplay {
   // block by block as the game's time passes (nullptr: none).
   void WriteSoundTo(std::ostream* ASound) { FSoundOut = ASound; }
 
+  // From now on each frame is shown to AWatch (nullptr: to none).
+  void WatchFrames(TFrameWatch* AWatch) { FWatch = AWatch; }
+  // From now on no trigger call is written down (Sounds stays empty), so
+  // that a frame allocates nothing of the replay's own.
+  void StopRecordingSounds() { FForm.SetSoundTap(nullptr); }
+
   // The JSON state line for the current state.
   std::string StateJson(std::int64_t ALineNumber) const;
 
@@ -83,6 +100,7 @@ class TReplay {
   std::size_t FLineCalls = 0;  // where the last frames line's calls begin
   std::ostream* FSoundOut = nullptr;
   std::int64_t FBlocksWritten = 0;
+  TFrameWatch* FWatch = nullptr;
 
   // A recording's own lines.
   bool FRecording = false;
