@@ -122,13 +122,7 @@ void TRecorder::FrameRan(const TFrameInput& AInput) {
   // About once a second of play: what was played so far, and the state it
   // led to, reach the file.
   if (FTicks >= FNextFlush) {
-    EndRun();
-    char Line[64];
-    const int Length =
-        std::snprintf(Line, sizeof Line, "check %lld %016llx\n", static_cast<long long>(FFrames),
-                      static_cast<unsigned long long>(StateDigest(*FForm, FFrames, FScratch)));
-    Append(Line, Length);
-    Flush();
+    WriteDigestLine("check");
     FNextFlush = FTicks + std::max<std::int64_t>(FFrequency, 1);
   }
 }
@@ -168,6 +162,16 @@ void TRecorder::Flush() {
   if (!Written || std::fflush(FFile) != 0) Fail("write");
 }
 
+void TRecorder::WriteDigestLine(const char* AWord) {
+  EndRun();
+  char Line[64];
+  const int Length =
+      std::snprintf(Line, sizeof Line, "%s %lld %016llx\n", AWord, static_cast<long long>(FFrames),
+                    static_cast<unsigned long long>(StateDigest(*FForm, FFrames, FScratch)));
+  Append(Line, Length);
+  Flush();
+}
+
 void TRecorder::Fail(const char* AWhat) {
   std::fprintf(stderr, "korvandel: cannot %s the recording %s (%s); the game goes on unrecorded\n",
                AWhat, QuotedWord(FName).c_str(), std::strerror(errno));
@@ -177,13 +181,7 @@ void TRecorder::Fail(const char* AWhat) {
 
 void TRecorder::RunEnds() {
   if (FFile == nullptr || FForm == nullptr) return;
-  EndRun();
-  char Line[64];
-  const int Length =
-      std::snprintf(Line, sizeof Line, "end %lld %016llx\n", static_cast<long long>(FFrames),
-                    static_cast<unsigned long long>(StateDigest(*FForm, FFrames, FScratch)));
-  Append(Line, Length);
-  Flush();
+  WriteDigestLine("end");
   if (FFile == nullptr) return;
   if (std::fclose(std::exchange(FFile, nullptr)) != 0)
     std::fprintf(stderr, "korvandel: cannot write the recording %s (%s)\n",
@@ -292,7 +290,7 @@ bool TPlaybackHost::QueryPerformanceFrequency(std::int64_t& AFreq) {
 
 std::int16_t TPlaybackHost::GetAsyncKeyState(int AKey) {
   constexpr std::int16_t Down = static_cast<std::int16_t>(0x8000);
-  if (AKey == VK_ESCAPE && FReal.Focused() && (FReal.GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0) {
+  if (AKey == VK_ESCAPE && FReal.Focused() && IsKeyDown(FReal, VK_ESCAPE)) {
     FRealEscape = true;
     return Down;
   }

@@ -81,6 +81,9 @@ class TRecorder : public TFrameTap {
 
  private:
   void EndRun();
+  // The run so far, then AWord ("check", "end") with the frames and the
+  // state's digest, all flushed to the file.
+  void WriteDigestLine(const char* AWord);
   void Append(const char* AText, int ALength);
   void Flush();
   void Fail(const char* AWhat);
