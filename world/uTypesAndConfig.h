@@ -52,22 +52,24 @@ struct TElevator {
 
 constexpr std::int32_t NoPiece = -1;
 
+// A free slot is all zeros, so a record can be written naming only the
+// fields it sets.
 struct TFurniture {
-  bool Active;
-  TFurnitureKind Kind;
+  bool Active = false;
+  TFurnitureKind Kind{};
   // Names are literals of the facility table, so holding a view never
   // allocates and never dangles.
-  std::string_view Name;
-  double X;  // horizontal centre
-  double Y;  // floor line the item stands on
-  double W;
-  double H;
-  bool Searched;
-  double SearchProgress;  // completes at 1; never reset during a game
-  bool HasPiece;
-  std::int32_t PieceIndex;  // NoPiece unless HasPiece
-  bool HasSnooze;
-  bool HasReset;
+  std::string_view Name{};
+  double X = 0;  // horizontal centre
+  double Y = 0;  // floor line the item stands on
+  double W = 0;
+  double H = 0;
+  bool Searched = false;
+  double SearchProgress = 0;  // completes at 1; never reset during a game
+  bool HasPiece = false;
+  std::int32_t PieceIndex = 0;  // NoPiece unless HasPiece
+  bool HasSnooze = false;
+  bool HasReset = false;
 
   bool operator==(const TFurniture&) const = default;
 };
@@ -85,20 +87,21 @@ constexpr std::uint8_t rsPatrolling = 0;
 constexpr std::uint8_t rsFiring = 2;
 constexpr std::uint8_t rsSwitchedOff = 3;
 
+// As with furniture, a free slot is all zeros.
 struct TRobot {
-  bool Active;
-  std::uint8_t Kind;   // a TRobotKind, held as the byte the record stores
-  std::uint8_t State;  // rsPatrolling, rsFiring or rsSwitchedOff
-  double X;
-  double Y;  // floor line it patrols on
-  double MinX;
-  double MaxX;
-  std::int32_t Dir;  // -1 left, +1 right
-  double Speed;      // px per second
-  double FireTimer;
-  bool Firing;  // true exactly while State is rsFiring
-  double BeamLength;
-  double AnimPhase;  // radians
+  bool Active = false;
+  std::uint8_t Kind = 0;   // a TRobotKind, held as the byte the record stores
+  std::uint8_t State = 0;  // rsPatrolling, rsFiring or rsSwitchedOff
+  double X = 0;
+  double Y = 0;  // floor line it patrols on
+  double MinX = 0;
+  double MaxX = 0;
+  std::int32_t Dir = 0;  // -1 left, +1 right
+  double Speed = 0;      // px per second
+  double FireTimer = 0;
+  bool Firing = false;  // true exactly while State is rsFiring
+  double BeamLength = 0;
+  double AnimPhase = 0;  // radians
 
   bool operator==(const TRobot&) const = default;
 };

@@ -40,15 +40,14 @@ std::vector<double> RobotPhases(TGame& G) {
 
 TFurniture& AddItem(TGame& G, int ASlot, std::string_view AName, double AX, double AY, double AW) {
   TFurniture& F = G.Room().Furniture[ASlot];
-  F = TFurniture{};
-  F.Active = true;
-  F.Kind = fkDesk;
-  F.Name = AName;
-  F.X = AX;
-  F.Y = AY;
-  F.W = AW;
-  F.H = 30;
-  F.PieceIndex = -1;
+  F = TFurniture{.Active = true,
+                 .Kind = fkDesk,
+                 .Name = AName,
+                 .X = AX,
+                 .Y = AY,
+                 .W = AW,
+                 .H = 30,
+                 .PieceIndex = -1};
   return F;
 }
 

@@ -130,16 +130,15 @@ class TGame {
   TRobot& PutRobot(int ASlot, int AKind, double AX, double AY, double AMinX, double AMaxX,
                    double ASpeed, int ADir) {
     TRobot& R = Room().Robots[ASlot];
-    R = TRobot{};
-    R.Active = true;
-    R.Kind = static_cast<std::uint8_t>(AKind);
-    R.State = rsPatrolling;
-    R.X = AX;
-    R.Y = AY;
-    R.MinX = AMinX;
-    R.MaxX = AMaxX;
-    R.Speed = ASpeed;
-    R.Dir = ADir;
+    R = TRobot{.Active = true,
+               .Kind = static_cast<std::uint8_t>(AKind),
+               .State = rsPatrolling,
+               .X = AX,
+               .Y = AY,
+               .MinX = AMinX,
+               .MaxX = AMaxX,
+               .Dir = ADir,
+               .Speed = ASpeed};
     return R;
   }
   void FindAllPieces() {

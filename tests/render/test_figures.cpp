@@ -166,16 +166,14 @@ constexpr TColor BeamCore = 0x00FFFAB4;
 constexpr TColor BaseFill = 0x005A463C;
 
 TRobot Robot(std::uint8_t AKind, std::uint8_t AState, int ADir = 1) {
-  TRobot R{};
-  R.Active = true;
-  R.Kind = AKind;
-  R.State = AState;
-  R.X = 100;
-  R.Y = 100;
-  R.Dir = ADir;
-  R.Firing = AState == rsFiring;
-  R.BeamLength = 80;
-  return R;
+  return {.Active = true,
+          .Kind = AKind,
+          .State = AState,
+          .X = 100,
+          .Y = 100,
+          .Dir = ADir,
+          .Firing = AState == rsFiring,
+          .BeamLength = 80};
 }
 
 TEST_F(FigureTest, SwitchedOffRobotsAreGreyAndStill) {
@@ -244,14 +242,9 @@ TEST_F(FigureTest, InactiveSlotsDrawNothing) {
   TRobot R = Robot(0, rsFiring);
   R.Active = false;
   DrawRobot(C, R, 0.0);
-  TFurniture F{};
-  F.Kind = fkDesk;
-  F.X = 100;
-  F.Y = 100;
-  F.W = 60;
-  F.H = 30;
-  F.SearchProgress = 0.5;
-  DrawFurniture(C, F, 0.0);
+  DrawFurniture(
+      C, TFurniture{.Kind = fkDesk, .X = 100, .Y = 100, .W = 60, .H = 30, .SearchProgress = 0.5},
+      0.0);
   EXPECT_TRUE(Drawn(Bitmap).empty());
 }
 
@@ -260,14 +253,7 @@ TEST_F(FigureTest, InactiveSlotsDrawNothing) {
 constexpr TColor BarFill = 0x0078FF50;
 
 TFurniture Item(TFurnitureKind AKind, double AW, double AH) {
-  TFurniture F{};
-  F.Active = true;
-  F.Kind = AKind;
-  F.X = 100;
-  F.Y = 110;
-  F.W = AW;
-  F.H = AH;
-  return F;
+  return {.Active = true, .Kind = AKind, .X = 100, .Y = 110, .W = AW, .H = AH};
 }
 
 TEST_F(FigureTest, SearchBarFillsWithProgress) {

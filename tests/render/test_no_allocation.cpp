@@ -29,24 +29,24 @@ TEST(NoAllocation, DrawingAFrameAllocatesNothing) {
     C.MoveTo(500, 400);
     C.LineTo(520, 430);
     C.Chord(100, 100, 200, 160, 200, 130, 100, 130);
-    TRobot R{};
-    R.Active = true;
-    R.State = rsFiring;
-    R.Firing = true;
-    R.X = 300;
-    R.Y = 500;
-    R.Dir = -1;
-    R.BeamLength = 90;
-    DrawRobot(C, R, Frame * 0.1);
-    TFurniture F{};
-    F.Active = true;
-    F.Kind = fkBookshelf;
-    F.X = 600;
-    F.Y = 500;
-    F.W = 60;
-    F.H = 68;
-    F.SearchProgress = 0.4;
-    DrawFurniture(C, F, Frame * 0.1);
+    DrawRobot(C,
+              TRobot{.Active = true,
+                     .State = rsFiring,
+                     .X = 300,
+                     .Y = 500,
+                     .Dir = -1,
+                     .Firing = true,
+                     .BeamLength = 90},
+              Frame * 0.1);
+    DrawFurniture(C,
+                  TFurniture{.Active = true,
+                             .Kind = fkBookshelf,
+                             .X = 600,
+                             .Y = 500,
+                             .W = 60,
+                             .H = 68,
+                             .SearchProgress = 0.4},
+                  Frame * 0.1);
     DrawAgent(C, TAgentPose{.Facing = 1,
                             .Walking = true,
                             .X = 700,

@@ -156,16 +156,16 @@ void Figures() {
       for (std::uint8_t Kind = rkPatroller; Kind <= rkRoller; ++Kind) {
         const std::string Name = "robot " + std::to_string(Kind) + " " + Tail;
         if (!Wanted(Name)) continue;
-        TRobot R{};
-        R.Active = true;
-        R.Kind = Kind;
-        R.State = Step % 3 == 0 ? rsFiring : rsPatrolling;
-        R.Firing = R.State == rsFiring;
-        R.X = 60 + 0.1 * Step;
-        R.Y = 100;
-        R.Dir = Facing;
-        R.BeamLength = 40;
-        R.AnimPhase = Phase;
+        const bool Firing = Step % 3 == 0;
+        const TRobot R{.Active = true,
+                       .Kind = Kind,
+                       .State = Firing ? rsFiring : rsPatrolling,
+                       .X = 60 + 0.1 * Step,
+                       .Y = 100,
+                       .Dir = Facing,
+                       .Firing = Firing,
+                       .BeamLength = 40,
+                       .AnimPhase = Phase};
         Clear(B);
         DrawRobot(B.Canvas(), R, 0.0173 * Step);
         Print(Name, B);
@@ -174,14 +174,13 @@ void Figures() {
     for (std::uint8_t Kind = fkDesk; Kind <= fkLocker; ++Kind) {
       const std::string Name = "furniture " + std::to_string(Kind) + " " + std::to_string(Step);
       if (!Wanted(Name)) continue;
-      TFurniture F{};
-      F.Active = true;
-      F.Kind = static_cast<TFurnitureKind>(Kind);
-      F.X = 60;
-      F.Y = 100;
-      F.W = 50;
-      F.H = 60;
-      F.SearchProgress = Step / 125.0;
+      const TFurniture F{.Active = true,
+                         .Kind = static_cast<TFurnitureKind>(Kind),
+                         .X = 60,
+                         .Y = 100,
+                         .W = 50,
+                         .H = 60,
+                         .SearchProgress = Step / 125.0};
       Clear(B);
       DrawFurniture(B.Canvas(), F, 0.0173 * Step);
       Print(Name, B);

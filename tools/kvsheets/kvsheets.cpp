@@ -148,16 +148,15 @@ bool RobotSheet() {
     const double Floor = 80 + 95 * Kind;
     int Column = 0;
     for (const TCase& K : Cases) {
-      TRobot R{};
-      R.Active = true;
-      R.Kind = Kind;
-      R.State = K.State;
-      R.X = 90 + 160 * Column++;
-      R.Y = Floor;
-      R.Dir = K.Dir;
-      R.Firing = K.State == rsFiring;
-      R.BeamLength = 70;
-      R.AnimPhase = K.Phase;
+      const TRobot R{.Active = true,
+                     .Kind = Kind,
+                     .State = K.State,
+                     .X = 90.0 + 160 * Column++,
+                     .Y = Floor,
+                     .Dir = K.Dir,
+                     .Firing = K.State == rsFiring,
+                     .BeamLength = 70,
+                     .AnimPhase = K.Phase};
       FloorLine(C, static_cast<int>(R.X) - 75, static_cast<int>(R.X) + 75, static_cast<int>(Floor));
       DrawRobot(C, R, 0.3);
       if (Kind == Kinds[0]) DrawVectorText(C, K.Name, Label, R.X - 30, 6, 5);
@@ -184,15 +183,14 @@ bool FurnitureSheet() {
   int Column = 0;
   for (const TCase& K : Cases) {
     for (int Row = 0; Row < 2; ++Row) {
-      TFurniture F{};
-      F.Active = true;
-      F.Kind = K.Kind;
-      F.X = 64 + 124 * Column;
-      F.Y = 130 + 140 * Row;
-      F.W = K.W;
-      F.H = K.H;
-      F.Searched = K.Searched;
-      F.SearchProgress = K.Progress;
+      const TFurniture F{.Active = true,
+                         .Kind = K.Kind,
+                         .X = 64.0 + 124 * Column,
+                         .Y = 130.0 + 140 * Row,
+                         .W = K.W,
+                         .H = K.H,
+                         .Searched = K.Searched,
+                         .SearchProgress = K.Progress};
       FloorLine(C, static_cast<int>(F.X) - 58, static_cast<int>(F.X) + 58, static_cast<int>(F.Y));
       DrawFurniture(C, F, Row == 0 ? 0.1 : 0.2);  // both sides of the status light
     }
@@ -245,26 +243,21 @@ bool CloseUpSheet() {
   TBitmap Sheet(240, 90);
   Clear(Sheet);
   TCanvas& C = Sheet.Canvas();
-  TRobot R{};
-  R.Active = true;
-  R.Kind = rkPatroller;
-  R.X = 30;
-  R.Y = 70;
-  R.Dir = 1;
+  TRobot R{.Active = true, .Kind = rkPatroller, .X = 30, .Y = 70, .Dir = 1};
   DrawRobot(C, R, 0);
   R.Kind = rkRoller;
   R.X = 75;
   DrawRobot(C, R, 0);
   DrawAgent(C, TAgentPose{.Facing = 1, .X = 115, .Y = 70});
-  TFurniture F{};
-  F.Active = true;
-  F.Kind = fkBookshelf;
-  F.X = 170;
-  F.Y = 70;
-  F.W = 50;
-  F.H = 40;
-  F.SearchProgress = 0.5;
-  DrawFurniture(C, F, 0);
+  DrawFurniture(C,
+                TFurniture{.Active = true,
+                           .Kind = fkBookshelf,
+                           .X = 170,
+                           .Y = 70,
+                           .W = 50,
+                           .H = 40,
+                           .SearchProgress = 0.5},
+                0);
   DrawVectorText(C, "A:B", 0x00FFFFFF, 200, 10, 10);
   return Save(Sheet, "closeup");
 }
