@@ -170,11 +170,17 @@ void ExpectHud(TReplay& AReplay, const char* AScore, const char* AClock, const c
       << APieces;
 }
 
-TEST(Hud, BeforeTheFirstGameTheTitleShowsZeros) {
-  TReplay R;
-  PlayTitle(R);
-  ASSERT_EQ(R.Form().FState, gsAttract);
-  ExpectHud(R, "00", "0:00:00", "PIECES 0/12");
+TEST(Hud, TheTitleBeforeAnyGameAndALostGameShowZeros) {
+  const struct {
+    void (*Play)(TReplay&);
+    TKVGameState State;
+  } Cases[] = {{PlayTitle, gsAttract}, {PlayGameOver, gsGameOver}};
+  for (const auto& C : Cases) {
+    TReplay R;
+    C.Play(R);
+    ASSERT_EQ(R.Form().FState, C.State);
+    ExpectHud(R, "00", "0:00:00", "PIECES 0/12");
+  }
 }
 
 TEST(Hud, PlayShowsTheRunningGame) {
@@ -188,7 +194,7 @@ TEST(Hud, PlayShowsTheRunningGame) {
   ExpectHud(R, "00", Text(Clock).c_str(), "PIECES 0/12");
 }
 
-TEST(Hud, TheEndScreensKeepWhatTheGameEndedWith) {
+TEST(Hud, TheWinKeepsWhatTheGameEndedWith) {
   TReplay Won;
   PlayWin(Won);
   ASSERT_EQ(Won.Form().FState, gsWin);
@@ -198,11 +204,6 @@ TEST(Hud, TheEndScreensKeepWhatTheGameEndedWith) {
   // The win adds the seconds left, rounded: 21600 less 12 x 2.44 s.
   EXPECT_EQ(Won.Form().FScore, RoundEven(21600 - 12 * 2.44));
   ExpectHud(Won, Text(Score).c_str(), Text(Clock).c_str(), "PIECES 12/12");
-
-  TReplay Lost;
-  PlayGameOver(Lost);
-  ASSERT_EQ(Lost.Form().FState, gsGameOver);
-  ExpectHud(Lost, "00", "0:00:00", "PIECES 0/12");
 }
 
 TEST(Hud, TheCountdownShowsOnlyWhileTheRobotsAreOff) {
