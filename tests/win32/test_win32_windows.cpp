@@ -39,6 +39,22 @@ void ReadBack(HWND AWindow, int AWidth, int AHeight, TBitmap& AOut) {
   ::ReleaseDC(AWindow, Window);
 }
 
+// Shows the window centred with that client area, its messages run.
+void ShowCentred(TWin32MainWindow& AWindow, int AClientWidth, int AClientHeight) {
+  AWindow.SetClientSize(AClientWidth, AClientHeight);
+  AWindow.SetPosition(poScreenCenter);
+  AWindow.Show();
+  Pump();
+}
+
+// The monitor the window is on, whole and less the taskbar's share.
+MONITORINFO MonitorOf(HWND AWindow) {
+  MONITORINFO Monitor{};
+  Monitor.cbSize = sizeof Monitor;
+  EXPECT_TRUE(::GetMonitorInfoW(::MonitorFromWindow(AWindow, MONITOR_DEFAULTTONEAREST), &Monitor));
+  return Monitor;
+}
+
 TColor ShownAt(HWND AWindow, int AX, int AY) {
   HDC Window = ::GetDC(AWindow);
   const COLORREF C = ::GetPixel(Window, AX, AY);
@@ -59,15 +75,12 @@ TEST(Win32MainWindow, ItsClientAreaCaptionAndPlace) {
     EXPECT_EQ(Window.ClientWidth(), W);
     EXPECT_EQ(Window.ClientHeight(), H);
   }
-  Window.SetClientSize(1024, 768);
   // UTF-8 in, UTF-8 out.
   Window.SetCaption("KORVANDEL (v0.4.3) \xC3\x9F");
   EXPECT_EQ(Window.Caption(), "KORVANDEL (v0.4.3) \xC3\x9F");
 
   // Centred, frame and all.
-  Window.SetPosition(poScreenCenter);
-  Window.Show();
-  Pump();
+  ShowCentred(Window, 1024, 768);
   RECT Frame{};
   ::GetWindowRect(Window.Handle(), &Frame);
   EXPECT_EQ(Frame.left, (::GetSystemMetrics(SM_CXSCREEN) - (Frame.right - Frame.left)) / 2);
@@ -80,15 +93,8 @@ TEST(Win32MainWindow, OneLargerThanTheWorkAreaOpensFittedToItCentred) {
   // that in each direction cannot fit, frame and all.
   TWin32MainWindow Window;
   ASSERT_NE(Window.Handle(), nullptr);
-  Window.SetClientSize(4096, 3072);
-  Window.SetPosition(poScreenCenter);
-  Window.Show();
-  Pump();
-  MONITORINFO Monitor{};
-  Monitor.cbSize = sizeof(Monitor);
-  ASSERT_TRUE(
-      ::GetMonitorInfoW(::MonitorFromWindow(Window.Handle(), MONITOR_DEFAULTTOPRIMARY), &Monitor));
-  const RECT Work = Monitor.rcWork;
+  ShowCentred(Window, 4096, 3072);
+  const RECT Work = MonitorOf(Window.Handle()).rcWork;
   RECT Frame{};
   ::GetWindowRect(Window.Handle(), &Frame);
   const int W = Window.ClientWidth(), H = Window.ClientHeight();
@@ -109,10 +115,7 @@ TEST(Win32MainWindow, OneLargerThanTheWorkAreaOpensFittedToItCentred) {
 TEST(Win32MainWindow, FullScreenCoversItsMonitorAndComesBackWhereItWas) {
   TWin32MainWindow Window;
   ASSERT_NE(Window.Handle(), nullptr);
-  Window.SetClientSize(1024, 768);
-  Window.SetPosition(poScreenCenter);
-  Window.Show();
-  Pump();
+  ShowCentred(Window, 1024, 768);
   RECT Before{};
   ::GetWindowRect(Window.Handle(), &Before);
   int Resized = 0;
@@ -121,11 +124,7 @@ TEST(Win32MainWindow, FullScreenCoversItsMonitorAndComesBackWhereItWas) {
   Window.SetFullScreen(true);
   Pump();
   EXPECT_TRUE(Window.IsFullScreen());
-  MONITORINFO Monitor{};
-  Monitor.cbSize = sizeof Monitor;
-  ASSERT_TRUE(
-      ::GetMonitorInfoW(::MonitorFromWindow(Window.Handle(), MONITOR_DEFAULTTONEAREST), &Monitor));
-  const RECT& Area = Monitor.rcMonitor;
+  const RECT Area = MonitorOf(Window.Handle()).rcMonitor;
   EXPECT_EQ(Window.ClientWidth(), Area.right - Area.left);
   EXPECT_EQ(Window.ClientHeight(), Area.bottom - Area.top);
   EXPECT_EQ(::GetWindowLongPtrW(Window.Handle(), GWL_STYLE) & WS_CAPTION, 0);
