@@ -262,6 +262,18 @@ std::vector<TFormatCase> FormatCases() {
        PngFile({3, 5, 8, 2, false}, FilteredRgb(Filtered, 3, {0, 1, 2, 3, 4})), Filtered},
       {"colour, each filter on the row above another", 3,
        PngFile({3, 5, 8, 2, false}, FilteredRgb(Filtered, 3, {4, 3, 2, 1, 4})), Filtered},
+      // Levels a whole number of 8-bit steps (v * 257): the imaging
+      // component under Wine keeps a channel's high byte, the others round,
+      // and all agree on these; none reads them as linear light.
+      {"colour, 16 bits",
+       2,
+       PngFile({2, 1, 16, 2, false},
+               Bytes({0, 0x12, 0x12, 0xFF, 0xFF, 0x01, 0x01, 0x40, 0x40, 0x80, 0x80, 0x7F, 0x7F})),
+       {Rgb(0x12, 0xFF, 1), Rgb(0x40, 0x80, 0x7F)}},
+      {"grey, 16 bits",
+       2,
+       PngFile({2, 1, 16, 0, false}, Bytes({0, 0x33, 0x33, 0xAB, 0xAB})),
+       {Grey(0x33), Grey(0xAB)}},
       {"colour, interlaced", 9, PngFile({9, 9, 8, 2, true}, InterlacedRgb(Interlaced, 9)),
        Interlaced},
       {"colour, a text chunk before the data", 3,

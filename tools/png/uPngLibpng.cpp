@@ -33,6 +33,9 @@ class TLibpngFileDecoder : public TPngDecoder {
       return false;
     }
     Image.format = PNG_FORMAT_BGRA;
+    // Sixteen-bit channels are taken as the colours they say, scaled to
+    // eight bits, as the other builds read them (not as linear light).
+    Image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     std::vector<png_byte> Pixels(PNG_IMAGE_SIZE(Image));
     if (png_image_finish_read(&Image, nullptr, Pixels.data(), 0, nullptr) == 0) {
       AError = Image.message[0] != 0 ? Image.message : "the picture could not be read";
