@@ -121,7 +121,7 @@ void TForm1::FormDestroy() {
   Back.reset();
 }
 
-void TForm1::PresentFrame() {
+void TForm1::PresentFrame(bool AWholeScreen) {
   if (!FScreenBuffer || !FBackBuffer || FWindow == nullptr) return;
   const int Width = FWindow->ClientWidth();
   const int Height = FWindow->ClientHeight();
@@ -141,7 +141,13 @@ void TForm1::PresentFrame() {
   if (!FWindow->LockPixels(Width, Height, Pixels)) return;
   FScreenBuffer->Attach(Pixels);
   FScreenBuffer->Compose(FrameDestRect(Width, Height), Over ? *FComfortBuffer : *FBackBuffer);
-  FWindow->BitBlt(Pixels.Width, Pixels.Height);
+  // The rest of the screen shows the frames before, as the memory does.
+  if (AWholeScreen) {
+    FWindow->BitBlt(Pixels.Width, Pixels.Height);
+  } else {
+    FWindow->BitBltRows(Pixels.Width, Pixels.Height, FScreenBuffer->FirstRowWritten(),
+                        FScreenBuffer->EndRowWritten());
+  }
 }
 
 void TForm1::AppIdle(bool& Done) {

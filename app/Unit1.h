@@ -80,8 +80,9 @@ class TForm1 : public TKVScreens {
   // Detaches the frame loop, frees the engine, then the bitmaps; safe to
   // call twice.
   void FormDestroy();
-  // Painting and resizing only show the last frame again.
-  void FormPaint() { PresentFrame(); }
+  // Painting and resizing only show the last frame again; painting all of
+  // it, whatever the window's memory kept.
+  void FormPaint() { PresentFrame(true); }
   void FormResize() { PresentFrame(); }
   // The window does its own buffering: nothing may paint its background.
   void WMEraseBkgnd(TMessage& Message) { Message.Result = 1; }
@@ -125,7 +126,9 @@ class TForm1 : public TKVScreens {
   std::unique_ptr<TScreenBitmap> FScreenBuffer;
 
  private:
-  void PresentFrame();
+  // Transfers only the rows written into the window's memory, unless
+  // AWholeScreen.
+  void PresentFrame(bool AWholeScreen = false);
   // The comfort keys of this frame, before the game's own.
   void PollComforts(double AStep);
   bool GameRunning() const {

@@ -29,7 +29,7 @@ class TSurfaceWindow : public TScriptedMainWindow {
     if (FNew) FLendings.Spoil();
     return TScriptedMainWindow::LockPixels(AWidth, AHeight, APixels);
   }
-  bool BitBlt(int, int) override {
+  bool BitBltRows(int, int, int, int) override {
     ++FTransfers;
     return true;
   }

@@ -87,7 +87,11 @@ class TMainWindow {
   // the display's vertical sync; whatever the window needs for it is taken
   // and released again, also when the transfer fails. False when it failed
   // or nothing was lent.
-  virtual bool BitBlt(int AWidth, int AHeight) = 0;
+  bool BitBlt(int AWidth, int AHeight) { return BitBltRows(AWidth, AHeight, 0, AHeight); }
+  // The same for the rows ATop to ABottom - 1 of them alone, where the rest
+  // is on the screen from the transfers before; none at all is a transfer
+  // too, of nothing.
+  virtual bool BitBltRows(int AWidth, int AHeight, int ATop, int ABottom) = 0;
 
   // APicture at its own size from (0, 0), black beyond it, in a client area
   // of AWidth by AHeight: the transfer above for a picture at hand.

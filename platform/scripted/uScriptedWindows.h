@@ -3,6 +3,7 @@
 // the program, with nothing on a screen.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -48,10 +49,15 @@ class TScriptedMainWindow : public TMainWindow {
     FLentHeight = AHeight;
     return true;
   }
-  bool BitBlt(int AWidth, int AHeight) override {
+  bool BitBltRows(int AWidth, int AHeight, int ATop, int ABottom) override {
     ++FTransfers;
     if (AWidth != FLentWidth || AHeight != FLentHeight) return false;
-    FOnScreen = FLent;
+    // A screen of another size starts blank, and takes all rows.
+    const std::size_t Row = 4 * static_cast<std::size_t>(AWidth);
+    if (FOnScreen.size() != FLent.size()) FOnScreen.assign(FLent.size(), 0);
+    const int Top = std::clamp(ATop, 0, AHeight), Bottom = std::clamp(ABottom, Top, AHeight);
+    std::memcpy(FOnScreen.data() + Row * Top, FLent.data() + Row * Top, Row * (Bottom - Top));
+    FRowsShown = Bottom - Top;
     FScreen.Attach(
         {FOnScreen.data(), 4 * static_cast<std::ptrdiff_t>(AWidth), AWidth, AHeight, FLayout});
     return true;
@@ -94,6 +100,7 @@ class TScriptedMainWindow : public TMainWindow {
   bool FFullScreen = false;
   int FFullScreenCalls = 0;
   int FTransfers = 0;
+  int FRowsShown = 0;  // by the last transfer
   TPixelLayout FLayout = plBgr0;
   std::vector<std::uint8_t> FLent;
   TLendings FLendings;

@@ -187,7 +187,7 @@ void TSdlMainWindow::Unlock() {
   FLocked = nullptr;
 }
 
-bool TSdlMainWindow::BitBlt(int AWidth, int AHeight) {
+bool TSdlMainWindow::BitBltRows(int AWidth, int AHeight, int ATop, int ABottom) {
   const bool Direct = FLocked != nullptr;
   Unlock();
   const bool Converted = FConvertedWidth > 0;
@@ -206,9 +206,11 @@ bool TSdlMainWindow::BitBlt(int AWidth, int AHeight) {
                                Target->format->format, Target->pixels, Target->pitch);
     if (SDL_MUSTLOCK(Target)) SDL_UnlockSurface(Target);
   }
-  // The one transfer to the screen; made also when the conversion failed.
-  const SDL_Rect Area{0, 0, W, H};
-  const bool Updated = SDL_UpdateWindowSurfaceRects(FWindow, &Area, 1) == 0;
+  // The one transfer to the screen; made also when the conversion failed,
+  // and when no row changed (of no rectangle then).
+  const int Top = std::clamp(ATop, 0, H), Bottom = std::clamp(ABottom, Top, H);
+  const SDL_Rect Area{0, Top, W, Bottom - Top};
+  const bool Updated = SDL_UpdateWindowSurfaceRects(FWindow, &Area, Bottom > Top ? 1 : 0) == 0;
   return Result == 0 && Updated;
 }
 

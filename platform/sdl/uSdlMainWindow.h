@@ -38,7 +38,7 @@ class TSdlMainWindow : public TMainWindow {
   // The window surface itself where it has four bytes a pixel as blue,
   // green, red and unused (as it has on X11); any other is converted into.
   bool LockPixels(int AWidth, int AHeight, TWindowPixels& APixels) override;
-  bool BitBlt(int AWidth, int AHeight) override;
+  bool BitBltRows(int AWidth, int AHeight, int ATop, int ABottom) override;
 
   SDL_Window* Window() const { return FWindow; }
   std::uint32_t WindowId() const { return FWindowId; }

@@ -524,9 +524,11 @@ mergeInto(LibraryManager.library, {
   // memory, into the canvas, which takes its size. The page's view of the
   // picture is kept while it stays where it is (memory that grows moves it).
   kvweb_canvas_put__deps: ['$KvScreen', '$KvScreenCanvas'],
-  kvweb_canvas_put: function (Rgba, Width, Height) {
+  kvweb_canvas_put: function (Rgba, Width, Height, Top, Bottom) {
     var Canvas = KvScreenCanvas();
     if (!Canvas) return 0;
+    // A canvas given a size starts blank: all its rows go then.
+    if (Canvas.width !== Width || Canvas.height !== Height) Top = 0, Bottom = Height;
     if (Canvas.width !== Width) Canvas.width = Width;
     if (Canvas.height !== Height) Canvas.height = Height;
     if (!KvScreen.Context) KvScreen.Context = Canvas.getContext('2d', { alpha: false });
@@ -537,7 +539,7 @@ mergeInto(LibraryManager.library, {
       Image = KvScreen.Image =
           new ImageData(new Uint8ClampedArray(HEAPU8.buffer, Rgba, Width * Height * 4), Width, Height);
     }
-    KvScreen.Context.putImageData(Image, 0, 0);
+    if (Bottom > Top) KvScreen.Context.putImageData(Image, 0, 0, 0, Top, Width, Bottom - Top);
     return 1;
   },
 });

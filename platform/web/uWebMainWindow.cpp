@@ -2,6 +2,7 @@
 // title and icon.
 #include "platform/web/uWebMainWindow.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,7 +13,7 @@ constexpr std::uint32_t Opaque = 0xFF000000u;
 extern "C" {
 // library_kvweb.js
 void kvweb_canvas_size(int* AWidth, int* AHeight);
-int kvweb_canvas_put(const std::uint8_t* ARgba, int AWidth, int AHeight);
+int kvweb_canvas_put(const std::uint8_t* ARgba, int AWidth, int AHeight, int ATop, int ABottom);
 void kvweb_canvas_show();
 void kvweb_set_title(const char* ATitle);
 void kvweb_set_icon(const std::uint8_t* ARgba, int AWidth, int AHeight);
@@ -109,10 +110,11 @@ bool TWebMainWindow::LockPixels(int AWidth, int AHeight, TWindowPixels& APixels)
   return true;
 }
 
-bool TWebMainWindow::BitBlt(int AWidth, int AHeight) {
+bool TWebMainWindow::BitBltRows(int AWidth, int AHeight, int ATop, int ABottom) {
   const int LentWidth = FLentWidth, LentHeight = FLentHeight;
   FLentWidth = FLentHeight = 0;
   // The page takes whole rows of the memory lent, at its own size.
   if (AWidth != LentWidth || AHeight != LentHeight || AWidth <= 0 || AHeight <= 0) return false;
-  return kvweb_canvas_put(FRgba.data(), AWidth, AHeight) != 0;
+  const int Top = std::clamp(ATop, 0, AHeight), Bottom = std::clamp(ABottom, Top, AHeight);
+  return kvweb_canvas_put(FRgba.data(), AWidth, AHeight, Top, Bottom) != 0;
 }

@@ -42,7 +42,7 @@ class TWebMainWindow : public TMainWindow {
   // it into the canvas, which takes that size, in one transfer; false when
   // the page has no canvas to draw on, or the size is not the one lent.
   bool LockPixels(int AWidth, int AHeight, TWindowPixels& APixels) override;
-  bool BitBlt(int AWidth, int AHeight) override;
+  bool BitBltRows(int AWidth, int AHeight, int ATop, int ABottom) override;
 
   // From the application's loop, between frames: a close asked for, and
   // OnResize when the client size has changed since the last turn.

@@ -235,14 +235,16 @@ bool TWin32MainWindow::LockPixels(int AWidth, int AHeight, TWindowPixels& APixel
   return true;
 }
 
-bool TWin32MainWindow::BitBlt(int AWidth, int AHeight) {
+bool TWin32MainWindow::BitBltRows(int AWidth, int AHeight, int ATop, int ABottom) {
   const bool Lent = FLent;
   FLent = false;
   if (!Lent || FHandle == nullptr || AWidth <= 0 || AHeight <= 0) return false;
   const int W = std::min(AWidth, FScreenWidth), H = std::min(AHeight, FScreenHeight);
+  const int Top = std::clamp(ATop, 0, H), Bottom = std::clamp(ABottom, Top, H);
+  if (Bottom == Top) return true;
   HDC Window = ::GetDC(FHandle);
   if (Window == nullptr) return false;
-  const BOOL Ok = ::BitBlt(Window, 0, 0, W, H, FMemoryDC, 0, 0, SRCCOPY);
+  const BOOL Ok = ::BitBlt(Window, 0, Top, W, Bottom - Top, FMemoryDC, 0, Top, SRCCOPY);
   ::ReleaseDC(FHandle, Window);
   return Ok != 0;
 }

@@ -42,7 +42,7 @@ class TWin32MainWindow : public TMainWindow {
   // The memory lent is a screen buffer of that size (a 32-bit DIB section,
   // made again only when the size changes); one BitBlt puts it on the window.
   bool LockPixels(int AWidth, int AHeight, TWindowPixels& APixels) override;
-  bool BitBlt(int AWidth, int AHeight) override;
+  bool BitBltRows(int AWidth, int AHeight, int ATop, int ABottom) override;
 
   HWND Handle() const { return FHandle; }
 

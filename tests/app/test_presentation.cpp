@@ -192,11 +192,21 @@ TEST(Presentation, KeptMemoryShowsEachFrameWholeAndLostMemoryGetsItsBarsAgain) {
     Screen.Compose(FrameDestRect(1500, 900), *P.Form->FBackBuffer);
     return Memory;
   };
+  int Partial = 0;
   for (int I = 0; I < 40; ++I) {
     if (I == 20) P.Window.LoseMemory(0x77);
     P.Frame();
     ASSERT_EQ(P.Window.FOnScreen, WholePass()) << "frame " << I;
+    Partial += P.Window.FRowsShown < 900;
+    if (I == 20) {
+      EXPECT_EQ(P.Window.FRowsShown, 900) << "memory lost: every row";
+    }
   }
+  EXPECT_GT(Partial, 0) << "no frame was shown by its changed rows alone";
+  // An uncovered window has lost its picture: every row goes again.
+  P.Window.Expose();
+  EXPECT_EQ(P.Window.FRowsShown, 900);
+  EXPECT_EQ(P.Window.FOnScreen, WholePass());
 }
 
 TEST(Presentation, TheScriptedWindowKeepsItsMemoryAsEveryWindowDoes) {

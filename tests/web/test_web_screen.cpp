@@ -37,8 +37,9 @@ EM_JS(void, FakeCanvas, (int AHave, double AWidth, double AHeight, double ARatio
   Canvas.getContext = function (Kind) {
     if (Kind !== '2d') return null;
     ++Canvas.Contexts;
-    return { putImageData: function (Image, X, Y) {
-      Canvas.Puts.push({ X: X, Y: Y, W: Image.width, H: Image.height,
+    return { putImageData: function (Image, X, Y, DX, DY, DW, DH) {
+      var Part = arguments.length > 3 ? [DX, DY, DW, DH] : [0, 0, Image.width, Image.height];
+      Canvas.Puts.push({ X: X, Y: Y, W: Image.width, H: Image.height, Part: Part,
                          Data: new Uint8Array(Image.data),
                          CanvasW: Canvas.width, CanvasH: Canvas.height });
     } };
@@ -47,11 +48,12 @@ EM_JS(void, FakeCanvas, (int AHave, double AWidth, double AHeight, double ARatio
 });
 
 // The canvas as the last transfer left it: puts so far, the canvas size,
-// and the picture put, four bytes a pixel, copied to AOut (up to ASize).
+// the part of the picture put (6 to 9: left, top, width, height), and the
+// picture, four bytes a pixel, copied to AOut (up to ASize).
 EM_JS(int, FakePuts, (), { return Module['canvas'].Puts.length; });
 EM_JS(int, FakeLastPut, (int AWhat), {
   var P = Module['canvas'].Puts[Module['canvas'].Puts.length - 1];
-  return [P.X, P.Y, P.W, P.H, P.CanvasW, P.CanvasH][AWhat];
+  return [P.X, P.Y, P.W, P.H, P.CanvasW, P.CanvasH].concat(P.Part)[AWhat];
 });
 EM_JS(void, FakeLastPicture, (std::uint8_t* AOut, int ASize), {
   var P = Module['canvas'].Puts[Module['canvas'].Puts.length - 1];
@@ -148,6 +150,37 @@ TEST(WebMainWindow, ItsMemoryIsKeptFromLendingToLendingUntilTheSizeChanges) {
   FakeCanvas(1, 800, 600, 1, 0, 0, 0);
   TWebMainWindow Window;
   KvTest::ExpectMemoryKeptUntilTheSizeChanges(Window, 11, 5);
+}
+
+// Rows alone go into the canvas as the part of the picture put; none, no
+// put at all; a canvas that takes a new size, and with it is blank, all.
+TEST(WebMainWindow, ATransferOfSomeRowsPutsThemAloneUnlessTheCanvasIsNew) {
+  FakeCanvas(1, 800, 600, 1, 0, 0, 0);
+  TWebMainWindow Window;
+  const struct {
+    const char* Why;
+    int W, H, Top, Bottom;
+    int Puts;  // the puts it adds
+    int PartTop, PartHeight;
+  } Transfers[] = {
+      {"a new canvas", 11, 5, 1, 3, 1, 0, 5},
+      {"two rows", 11, 5, 1, 3, 1, 1, 2},
+      {"the last row, the bottom past it", 11, 5, 4, 9, 1, 4, 1},
+      {"no rows", 11, 5, 3, 3, 0, 4, 1},
+      {"a canvas of another size", 11, 6, 2, 3, 1, 0, 6},
+  };
+  for (const auto& T : Transfers) {
+    SCOPED_TRACE(T.Why);
+    TWindowPixels Pixels;
+    ASSERT_TRUE(Window.LockPixels(T.W, T.H, Pixels));
+    const int Before = FakePuts();
+    EXPECT_TRUE(Window.BitBltRows(T.W, T.H, T.Top, T.Bottom));
+    EXPECT_EQ(FakePuts(), Before + T.Puts);
+    EXPECT_EQ(FakeLastPut(6), 0);
+    EXPECT_EQ(FakeLastPut(7), T.PartTop);
+    EXPECT_EQ(FakeLastPut(8), T.W);
+    EXPECT_EQ(FakeLastPut(9), T.PartHeight);
+  }
 }
 
 TEST(WebMainWindow, AResizeIsSeenOnceBetweenFrames) {
