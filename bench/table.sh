@@ -33,6 +33,15 @@ trap 'rm -f "$tables"' EXIT
   echo "screen, 10 s in the corridor; processor time per frame from /proc."
   echo
   bench/real_program.sh --table
+  if [[ -f build-web/site/index.html && -d tests/web/e2e/node_modules/puppeteer-core ]]; then
+    echo
+    echo "### The page (bench/page_fps.js)"
+    echo
+    echo "The page as ./dev.sh web-test built it, in headless Chromium at each"
+    echo "viewport, 10 s in the corridor; main-thread work per frame from DevTools."
+    echo
+    node bench/page_fps.js build-web/site --table
+  fi
 } >"$tables"
 if [[ -f "$readme" ]] && grep -qF "$marker" "$readme"; then
   sed -n "1,/^$(printf '%s' "$marker" | sed 's/[][\/.*^$]/\\&/g')\$/p" "$readme" | sed '$d' >"$readme.new"
