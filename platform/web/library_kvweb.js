@@ -67,16 +67,33 @@ mergeInto(LibraryManager.library, {
     if (Canvas.focus) Canvas.focus();
   },
 
-  // The canvas over the whole screen, or back in the page. The browser
-  // asks for it within a moment of a key or a click, and may still say no.
+  // The page over the whole screen (the canvas fills it as it fills the
+  // viewport, the touch controls stay over it), or back. The browser allows
+  // it within a moment of a key, a click or a touch that has lifted, and
+  // may still say no. A touch control holds its key from the moment the
+  // finger lands, too early: the request then waits for the finger to lift.
+  $KvFullScreen: { OnLift: null },
+  kvweb_fullscreen__deps: ['$KvFullScreen'],
   kvweb_fullscreen: function (On) {
     if (typeof document === 'undefined') return;
-    var Canvas = Module['canvas'];
+    var Page = document.documentElement;
     var Quiet = function (Promise) { if (Promise && Promise.catch) Promise.catch(function () {}); };
+    if (KvFullScreen.OnLift) {
+      removeEventListener('touchend', KvFullScreen.OnLift, true);
+      KvFullScreen.OnLift = null;
+    }
     if (On) {
-      if (Canvas && !document.fullscreenElement && Canvas.requestFullscreen) {
-        Quiet(Canvas.requestFullscreen({ navigationUI: 'hide' }));
-      }
+      if (document.fullscreenElement || !Page.requestFullscreen) return;
+      var Ask = function () { Quiet(Page.requestFullscreen({ navigationUI: 'hide' })); };
+      var Allowed = typeof navigator === 'undefined' || !navigator.userActivation ||
+                    navigator.userActivation.isActive;
+      if (Allowed) return Ask();
+      KvFullScreen.OnLift = function () {
+        removeEventListener('touchend', KvFullScreen.OnLift, true);
+        KvFullScreen.OnLift = null;
+        if (!document.fullscreenElement) Ask();
+      };
+      addEventListener('touchend', KvFullScreen.OnLift, true);
     } else if (document.fullscreenElement && document.exitFullscreen) {
       Quiet(document.exitFullscreen());
     }

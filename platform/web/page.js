@@ -29,6 +29,8 @@ function KvPageSays(Text) {
     Root.classList.remove('keys');
   }, { capture: true, passive: true });
   addEventListener('keydown', function () { Root.classList.add('keys'); }, true);
+  // A touch control for full screen only where the browser can give it.
+  if (document.fullscreenEnabled) Root.classList.add('can-full-screen');
 
   // Browsers load no wasm into a page opened from a file.
   if (location.protocol === 'file:') {

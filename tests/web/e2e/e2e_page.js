@@ -20,7 +20,8 @@
 //   - the splash screen fitted into viewports of every shape;
 //   - a phone and a tablet with touch only: the controls after the first
 //     touch, their size and place, start, the pad, two fingers at once, a
-//     finger sliding off, each control against its key on the keyboard;
+//     finger sliding off, full screen from its control and back, each
+//     control against its key on the keyboard;
 //   - a page hidden behind another tab: its sound suspended, and resumed;
 //   - the page opened from file:// says it must be served;
 //   - ?record: a game played, offered for download after Escape as
@@ -28,7 +29,7 @@
 //     passes; ?play= plays it back from the site, and ends on the title;
 //   - the comforts: a gamepad (a stand-in for navigator.getGamepads) starts
 //     a game and walks, F1 holds the frame still and lets it go on, F11
-//     puts the canvas in full screen and back, and the browser's own way
+//     puts the page in full screen and back, and the browser's own way
 //     out of it leaves the game running.
 //
 //   node e2e_page.js SITE_DIR SOURCE_DIR OUT_DIR [NATIVE_BUILD_DIR]
@@ -691,8 +692,8 @@ async function touchDevice(browser, url, name, width, height, ratio) {
         `${await differsFromGolden(page, 'title', 0, 330)} pixels differ`);
   const started = await until(async () => (await controls(page)).items.Enter.shown, 3000);
   c = await controls(page);
-  const shown = ['pad', 'Space', 'Tab', 'Enter'];
-  check(`${name}: the pad, jump, computer and start controls show`, started === true &&
+  const shown = ['pad', 'Space', 'Tab', 'Enter', 'F11'];
+  check(`${name}: the pad, jump, computer, start and full-screen controls show`, started === true &&
         shown.every((k) => c.items[k] && c.items[k].shown), JSON.stringify(c.items));
   check(`${name}: the canvas in device pixels`,
         Math.abs(c.canvas.width * ratio - (await canvasSize(page)).width) <= 1 &&
@@ -754,6 +755,39 @@ async function touchDevice(browser, url, name, width, height, ratio) {
   await sleep(100);
   check(`${name}: no key held once the fingers are up`, (await keysDown(page)) === '',
         await keysDown(page));
+
+  // Full screen from its control, with no key or lifted touch just before
+  // to lean on (the browser allows it only within a moment of one): the
+  // page, the controls still over it, the frame drawn as before; and back.
+  // Asked over the protocol as no gesture (page.evaluate is one).
+  const cdp = await page.createCDPSession();
+  const ask = async (expression) =>
+    (await cdp.send('Runtime.evaluate', { expression, returnByValue: true })).result.value;
+  const settled = await until(() => ask('!navigator.userActivation.isActive'), 7000);
+  const screenKey = await ask('Module._kvweb_key_down(0x7a)');
+  const full = await page.touchscreen.touchStart(...centre(c.items.F11));
+  await sleep(150);
+  const whileFull = await ask('Module._kvweb_key_down(0x7a)');
+  await full.end();
+  const inFull = () => ask('document.fullscreenElement === document.documentElement');
+  const wentFull = await until(inFull, 3000);
+  check(`${name}: a tap on full screen holds F11 and puts the page in full screen`,
+        settled === true && !screenKey && !!whileFull && wentFull === true,
+        `${settled} ${screenKey} ${whileFull} ${wentFull}`);
+  await sleep(300);
+  const cf = await controls(page);
+  const playing = shown.filter((k) => k !== 'Enter');
+  check(`${name}: in full screen the controls stay, the frame where it was`,
+        playing.every((k) => cf.items[k].shown) &&
+        JSON.stringify(cf.canvas) === JSON.stringify(c.canvas) &&
+        (await differsFromGolden(page, 'room', 700, 750)) === 0, JSON.stringify(cf));
+  await shot(page, `t-${name}-full-screen`);
+  const out = await page.touchscreen.touchStart(...centre(cf.items.F11));
+  await sleep(150);
+  await out.end();
+  check(`${name}: a tap on it again leaves full screen`,
+        (await until(async () => !(await inFull()), 3000)) === true);
+  await cdp.detach();
 
   // Each control holds what its key on the keyboard holds.
   const cases = [
@@ -1019,10 +1053,11 @@ async function comforts(browser, url) {
     (await differsFromGolden(page, 'room', 700, 750)) === 0, 2000);
   check('F1 again goes on in the room', goesOn === true);
 
-  // F11: the canvas in full screen and back; the key is kept from the page.
-  const fullScreen = () => page.evaluate(() => document.fullscreenElement === Module.canvas);
+  // F11: the page in full screen and back; the key is kept from the page.
+  const fullScreen = () => page.evaluate(() =>
+    document.fullscreenElement === document.documentElement);
   await hold(page, 'F11');
-  check('F11 puts the canvas in full screen', (await until(fullScreen, 3000)) === true);
+  check('F11 puts the page in full screen', (await until(fullScreen, 3000)) === true);
   await sleep(300);
   await shot(page, 'comforts-2-full-screen');
   const keys = await page.evaluate(() => window.__kv.keys);
