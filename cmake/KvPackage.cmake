@@ -25,6 +25,10 @@ install(CODE "set(kv_own_folders \"${kv_own_folders}\")")
 install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/KvInstallFolders.cmake)
 
 install(TARGETS korvandel RUNTIME DESTINATION games)
+# Without the compiler's note of itself (.comment), as Debian's own
+# programs are installed.
+install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games/korvandel\" COMMAND_ERROR_IS_FATAL ANY)")
 install(FILES ${KV_ASSETS}/korvandel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${KV_ASSETS}/org.example.korvandel.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -72,8 +72,9 @@ if [[ -n $deb ]]; then
   installed=$(cd "$root" && find . -type f | sort)
   packaged=$(cd "$scratch/unpacked" && find . -type f | sort)
   [[ $installed == "$packaged" ]] || fail "the package's files differ from the install: $packaged"
-  # Debian's own checker: no error, no warning (its notes are left alone).
-  lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1 ||
+  # Debian's own checker: no error, no warning, not even a note (its hardening
+  # and its sections among them; the pedantic and experimental ones aside).
+  lintian --fail-on error,warning,info --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1 ||
     fail "lintian finds fault with the package: $(grep -v 'root privileges' "$scratch/lintian.log")"
 else
   fail "no package made"
