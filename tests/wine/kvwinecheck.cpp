@@ -274,7 +274,7 @@ int CheckSpeech(const TWaveCapture& ACapture) {
   auto Seconds = [](std::size_t ASamples) { return static_cast<double>(ASamples) / SampleRate; };
 
   // Where its start is, then each of its samples in turn, over silence
-  // put in between.
+  // put in between (its own silence no shorter than it was made).
   constexpr std::ptrdiff_t Opening = 256;
   const auto Start =
       std::search(Played.begin(), Played.end(), Speech.begin(), Speech.begin() + Opening);
@@ -282,20 +282,9 @@ int CheckSpeech(const TWaveCapture& ACapture) {
     std::printf("the greeting is not in the %.3f s played\n", Seconds(Played.size()));
     return 1;
   }
-  std::size_t At = static_cast<std::size_t>(Start - Played.begin()), Said = 0, Gaps = 0,
-              Silence = 0;
-  while (Said < Speech.size() && At < Played.size()) {
-    if (Played[At] == Speech[Said]) {
-      ++At, ++Said;
-    } else if (Played[At] == 0) {
-      ++Gaps;
-      while (At < Played.size() && Played[At] == 0) ++At, ++Silence;
-      // Silence is silence: the phrase's own goes with it.
-      while (Said < Speech.size() && Speech[Said] == 0) ++Said;
-    } else {
-      break;
-    }
-  }
+  const THearing Heard = Hear(Played, Speech, static_cast<std::size_t>(Start - Played.begin()));
+  const std::size_t At = Heard.FAt, Said = Heard.FSaid, Gaps = Heard.FGaps,
+                    Silence = Heard.FSilence;
   constexpr std::size_t MostSilence = SampleRate / 2;
   if (Said < Speech.size() || Silence > MostSilence) {
     std::printf(
