@@ -155,9 +155,11 @@ class SdlWaveOut : public ::testing::Test {
 
 TEST_F(SdlWaveOut, TheStreamHasTheBlocksBackToBackThenSilenceWhileTheQueueIsDry) {
   constexpr std::size_t Count = 8;
-  TSdlWaveOut Device;
+  // The client and its blocks outlive the device, which stops SDL's thread
+  // as it goes when a failed case left it open.
   TClient Client;
   TBlocks Blocks(Count + 1);
+  TSdlWaveOut Device;
   ASSERT_EQ(Client.Open(Device, Blocks), MMSYSERR_NOERROR) << SDL_GetError();
   ASSERT_EQ(WriteAtOnce(Client, Blocks, 0, Count), MMSYSERR_NOERROR);
   ASSERT_TRUE(Client.WaitForDone(Count));
@@ -175,9 +177,9 @@ TEST_F(SdlWaveOut, TheStreamHasTheBlocksBackToBackThenSilenceWhileTheQueueIsDry)
 }
 
 TEST_F(SdlWaveOut, AtNoVolumeABlockGoesOutSilentAndPausedNothingPlaysUntilTheRestart) {
-  TSdlWaveOut Device;
   TClient Client;
   TBlocks Blocks(3);
+  TSdlWaveOut Device;
   ASSERT_EQ(Client.Open(Device, Blocks), MMSYSERR_NOERROR) << SDL_GetError();
   ASSERT_EQ(Device.waveOutSetVolume(Client.FHandle, 0), MMSYSERR_NOERROR);
   ASSERT_EQ(Client.Write(Blocks, 0, 1), MMSYSERR_NOERROR);
@@ -203,9 +205,9 @@ TEST_F(SdlWaveOut, AtNoVolumeABlockGoesOutSilentAndPausedNothingPlaysUntilTheRes
 
 TEST_F(SdlWaveOut, AResetWithSdlsThreadHeldHandsBackEveryBlockBeforeItReturns) {
   constexpr std::size_t Count = 200;
-  TSdlWaveOut Device;
   TClient Client;
   TBlocks Blocks(Count);
+  TSdlWaveOut Device;
   ASSERT_EQ(Client.Open(Device, Blocks), MMSYSERR_NOERROR) << SDL_GetError();
   ASSERT_EQ(WriteAtOnce(Client, Blocks, 0, Count), MMSYSERR_NOERROR);
   ASSERT_TRUE(Client.WaitForDone(2));
@@ -230,9 +232,9 @@ TEST_F(SdlWaveOut, AResetWithSdlsThreadHeldHandsBackEveryBlockBeforeItReturns) {
 }
 
 TEST_F(SdlWaveOut, CloseReleasesTheDevice) {
-  TSdlWaveOut Device;
   TClient Client;
   TBlocks Blocks(1);
+  TSdlWaveOut Device;
   ASSERT_EQ(Client.Open(Device, Blocks), MMSYSERR_NOERROR) << SDL_GetError();
   const HWAVEOUT Handle = Client.FHandle;
   EXPECT_NE(Device.DeviceId(), 0u);

@@ -234,8 +234,10 @@ TEST(Win32WaveOut, RefusesNotificationsItCannotHandOn) {
 TEST(Win32WaveOutCapture, AStreamItsNotificationsRefillIsPlayedSampleForSample) {
   constexpr std::size_t Total = 64;
   {
-    TWin32WaveOut Device;
+    // The client outlives the device, whose end resets and closes a stream
+    // a failed case left open.
     TStreamingClient Client(Total);
+    TWin32WaveOut Device;
     ASSERT_EQ(Client.Start(Device), NoError);
     ASSERT_TRUE(Client.WaitForDone(Total)) << "only " << Client.DoneCount() << " came back";
     EXPECT_EQ(Client.Finish(), NoError);
@@ -250,8 +252,8 @@ TEST(Win32WaveOutCapture, AStreamItsNotificationsRefillIsPlayedSampleForSample) 
 }
 
 TEST(Win32WaveOutCapture, AResetFromAnotherThreadWhileTheNotificationsRefillHandsBackAll) {
-  TWin32WaveOut Device;
   TStreamingClient Client(SIZE_MAX);
+  TWin32WaveOut Device;
   ASSERT_EQ(Client.Start(Device), NoError);
   ASSERT_TRUE(Client.WaitForDone(40));
 
