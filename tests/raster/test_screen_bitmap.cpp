@@ -10,21 +10,11 @@
 
 #include "raster/uCanvas.h"
 #include "raster/uScreenBitmap.h"
+#include "tests/raster/uScreenCases.h"
 
 namespace {
 
-// Colours with no pattern a shortcut could lean on.
-void FillNoise(TBitmap& ABitmap, std::uint32_t ASeed) {
-  for (int Y = 0; Y < ABitmap.Height(); ++Y) {
-    for (int X = 0; X < ABitmap.Width(); ++X) {
-      std::uint32_t H = (static_cast<std::uint32_t>(X) * 2654435761u) ^
-                        (static_cast<std::uint32_t>(Y) * 40503u) ^ ASeed;
-      H ^= H >> 13;
-      H *= 0x5bd1e995u;
-      ABitmap.Canvas().SetPixel(X, Y, (H ^ H >> 15) & 0x00FFFFFF);
-    }
-  }
-}
+using namespace KvTest;
 
 // The four bytes the plain path puts for a 24-bit pixel.
 std::vector<std::uint8_t> PlainBytes(TColor AColor, TPixelLayout ALayout) {
@@ -35,49 +25,9 @@ std::vector<std::uint8_t> PlainBytes(TColor AColor, TPixelLayout ALayout) {
   return {R, G, B, 0xFF};
 }
 
-struct TCase {
-  const char* Why;
-  int FrameW, FrameH;
-  int ClientW, ClientH;
-  TRect Dest;
-};
-
-const TCase Cases[] = {
-    {"scale 1", 64, 48, 64, 48, {0, 0, 64, 48}},
-    {"twice: 2 by 2 blocks", 64, 48, 128, 96, {0, 0, 128, 96}},
-    {"uneven repeats", 64, 48, 90, 67, {0, 0, 90, 67}},
-    {"dropping pixels", 64, 48, 40, 30, {0, 0, 40, 30}},
-    {"shrunk hard: groups too far apart for one load", 64, 48, 13, 9, {0, 0, 13, 9}},
-    {"bars at the sides", 64, 48, 100, 48, {18, 0, 82, 48}},
-    {"bars above and below", 64, 48, 64, 100, {0, 26, 64, 74}},
-    {"clipped on every side", 64, 48, 50, 40, {-20, -10, 70, 50}},
-    {"mostly off the memory", 64, 48, 80, 60, {70, 50, 170, 125}},
-    {"wholly off: all black", 64, 48, 30, 20, {40, 30, 90, 70}},
-    {"empty rectangle: all black", 64, 48, 30, 20, {5, 5, 5, 15}},
-    {"odd widths on both sides", 37, 11, 61, 23, {3, 1, 58, 22}},
-    {"a frame one pixel wide", 1, 5, 9, 9, {2, 0, 7, 9}},
-    {"one column of the memory", 64, 48, 1, 30, {0, 0, 1, 30}},
-    {"the frame at 1080 rows", 1024, 768, 1920, 1080, {240, 0, 1680, 1080}},
-    {"the frame shrunk into a small window", 1024, 768, 300, 200, {16, 0, 283, 200}},
-};
-
-std::string PathName(TPixelPath APath) {
-  switch (APath) {
-    case ppScalar:
-      return "scalar";
-    case ppSsse3:
-      return "ssse3";
-    case ppAvx2:
-      return "avx2";
-    case ppWasm128:
-      return "wasm128";
-  }
-  return "?";
-}
-
 TEST(ScreenBitmap, EveryPathGivesThePlainPathsPixelsInBothLayouts) {
   int PathsRun = 0;
-  for (const TPixelPath Path : {ppScalar, ppSsse3, ppAvx2, ppWasm128}) {
+  for (const TPixelPath Path : PixelPaths) {
     if (!PixelPathAvailable(Path)) continue;
     ++PathsRun;
     for (const TPixelLayout Layout : {plBgr0, plRgba}) {
@@ -87,10 +37,10 @@ TEST(ScreenBitmap, EveryPathGivesThePlainPathsPixelsInBothLayouts) {
       Screen.ForcePath(Path);
       ASSERT_EQ(Screen.Path(), Path);
       std::uint32_t Seed = 1;
-      for (const TCase& C : Cases) {
-        SCOPED_TRACE(PathName(Path) + (Layout == plBgr0 ? " bgr0 " : " rgba ") + C.Why);
+      for (const TScreenCase& C : ScreenCases) {
+        SCOPED_TRACE(PathAndLayout(Path, Layout) + C.Why);
         TBitmap Frame(C.FrameW, C.FrameH);
-        FillNoise(Frame, Seed++);
+        Scramble(Frame, Seed++);
 
         TBitmap Plain(C.ClientW, C.ClientH);
         Plain.Canvas().Brush.Color = 0x00FFFFFF;  // a colour the plain path must cover
@@ -126,7 +76,7 @@ TEST(ScreenBitmap, OnlyAPathTheProcessorHasCanBeForcedAndTheBestIsOneOfThem) {
   EXPECT_TRUE(PixelPathAvailable(BestPixelPath()));
   TScreenBitmap Screen;
   EXPECT_EQ(Screen.Path(), BestPixelPath());
-  for (const TPixelPath Path : {ppScalar, ppSsse3, ppAvx2, ppWasm128}) {
+  for (const TPixelPath Path : PixelPaths) {
     Screen.ForcePath(ppScalar);
     Screen.ForcePath(Path);
     EXPECT_EQ(Screen.Path(), PixelPathAvailable(Path) ? Path : ppScalar) << PathName(Path);
@@ -139,7 +89,7 @@ TEST(ScreenBitmap, OnlyAPathTheProcessorHasCanBeForcedAndTheBestIsOneOfThem) {
 
 TEST(ScreenBitmap, NoMemoryOrAnEmptyFrameWritesNothingOrBlack) {
   TBitmap Frame(8, 8);
-  FillNoise(Frame, 7);
+  Scramble(Frame, 7);
   TScreenBitmap Screen;
   Screen.Compose({0, 0, 8, 8}, Frame);  // nothing attached: nothing to write
   EXPECT_EQ(Screen.Width(), 0);

@@ -8,22 +8,16 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "raster/uCanvas.h"
 #include "raster/uScreenBitmap.h"
+#include "tests/raster/uScreenCases.h"
 
 namespace {
 
-// Bytes with no pattern a shortcut could lean on.
-void Scramble(TBitmap& AFrame, std::uint32_t ASeed) {
-  std::minstd_rand Random(ASeed);
-  std::uint8_t* Bits = AFrame.Bits();
-  const std::size_t Bytes = static_cast<std::size_t>(AFrame.Stride()) * AFrame.Height();
-  for (std::size_t I = 0; I < Bytes; ++I) Bits[I] = static_cast<std::uint8_t>(Random() >> 7);
-}
+using namespace KvTest;
 
 // A window's memory with room after each row, which must stay as it was.
 struct TMemory {
@@ -74,40 +68,6 @@ std::pair<int, int> RowsShowing(int ARow, const TRect& ADest, int AFrameHeight, 
   return {Top, Bottom};
 }
 
-struct TCase {
-  const char* Why;
-  int FrameW, FrameH;
-  int ClientW, ClientH;
-  TRect Dest;
-};
-
-const TCase Cases[] = {
-    {"scale 1", 64, 48, 64, 48, {0, 0, 64, 48}},
-    {"twice: every frame row on two rows", 64, 48, 128, 96, {0, 0, 128, 96}},
-    {"uneven repeats", 64, 48, 90, 67, {0, 0, 90, 67}},
-    {"dropping rows", 64, 48, 40, 30, {0, 0, 40, 30}},
-    {"bars at the sides", 64, 48, 100, 48, {18, 0, 82, 48}},
-    {"bars above and below", 64, 48, 64, 100, {0, 26, 64, 74}},
-    {"clipped on every side", 64, 48, 50, 40, {-20, -10, 70, 50}},
-    {"odd widths on both sides", 37, 11, 61, 23, {3, 1, 58, 22}},
-    {"a frame one pixel wide", 1, 5, 9, 9, {2, 0, 7, 9}},
-    {"the frame at 1080 rows", 1024, 768, 1920, 1080, {240, 0, 1680, 1080}},
-};
-
-std::string PathName(TPixelPath APath) {
-  switch (APath) {
-    case ppScalar:
-      return "scalar";
-    case ppSsse3:
-      return "ssse3";
-    case ppAvx2:
-      return "avx2";
-    case ppWasm128:
-      return "wasm128";
-  }
-  return "?";
-}
-
 // Which frame rows change between two pictures, and how.
 struct TChange {
   const char* Why;
@@ -152,11 +112,11 @@ int Apply(const TChange& AChange, TBitmap& AFrame, std::uint32_t ASeed) {
 }
 
 TEST(ScreenKept, OnlyChangedRowsAreWrittenAndTheMemoryEndsAsAWholePassLeavesIt) {
-  for (const TPixelPath Path : {ppScalar, ppSsse3, ppAvx2, ppWasm128}) {
+  for (const TPixelPath Path : PixelPaths) {
     if (!PixelPathAvailable(Path)) continue;
     for (const TPixelLayout Layout : {plBgr0, plRgba}) {
       std::uint32_t Seed = 7;
-      for (const TCase& C : Cases) {
+      for (const TScreenCase& C : ScreenCases) {
         TBitmap Frame(C.FrameW, C.FrameH);
         Scramble(Frame, Seed++);
         TMemory Memory{C.ClientW, C.ClientH, Layout};
@@ -165,20 +125,20 @@ TEST(ScreenKept, OnlyChangedRowsAreWrittenAndTheMemoryEndsAsAWholePassLeavesIt) 
         Screen.Attach(Memory.Lend(false));
         Screen.Compose(C.Dest, Frame);
         for (const TChange& Change : Changes) {
-          SCOPED_TRACE(PathName(Path) + (Layout == plBgr0 ? " bgr0 " : " rgba ") + C.Why +
-                       ", changed: " + Change.Why);
+          SCOPED_TRACE(PathAndLayout(Path, Layout) + C.Why + ", changed: " + Change.Why);
           const int Row = Apply(Change, Frame, Seed++);
           Screen.Attach(Memory.Lend(true));
           Screen.Compose(C.Dest, Frame);
           ASSERT_EQ(Memory.Bytes, WholePass(Memory, C.Dest, Frame));
 
-          // What was written: nothing for an unchanged frame, the rows
-          // that show the changed row, or all.
+          // What was written: nothing for an unchanged frame or one that
+          // shows in no column, the rows that show the changed row, or all.
           std::pair<int, int> Want{0, 0};
           if (Row >= 0) Want = RowsShowing(Row, C.Dest, C.FrameH, C.ClientH);
           if (Change.Kind == TChange::ckWhole)
             Want = {std::max(C.Dest.Top, 0), std::min(C.Dest.Bottom, C.ClientH)};
-          if (Want.first >= Want.second) Want = {0, 0};
+          const bool InAColumn = std::max(C.Dest.Left, 0) < std::min(C.Dest.Right, C.ClientW);
+          if (Want.first >= Want.second || !InAColumn) Want = {0, 0};
           EXPECT_EQ(Screen.FirstRowWritten(), Want.first);
           EXPECT_EQ(Screen.EndRowWritten(), Want.second);
         }
