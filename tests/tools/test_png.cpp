@@ -3,7 +3,6 @@
 // other layouts read the same everywhere; and a file that is missing,
 // damaged or no picture leaves the bitmap as it was.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -11,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -22,11 +22,15 @@ namespace fs = std::filesystem;
 
 class Png : public ::testing::Test {
  protected:
+  // A folder of the test's own, new: the process id alone does not tell
+  // two runs apart under Node, where every program has the same one.
   void SetUp() override {
-    Dir = fs::temp_directory_path() /
-          ("kvpng-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(Dir);
+    std::random_device Random;
+    do {
+      Dir = fs::temp_directory_path() /
+            ("kvpng-" + std::to_string(Random()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    } while (!fs::create_directory(Dir));
   }
   void TearDown() override { fs::remove_all(Dir); }
   std::string Path(const char* AName) const { return (Dir / AName).string(); }
