@@ -51,16 +51,6 @@ TFurniture& AddItem(TGame& G, int ASlot, std::string_view AName, double AX, doub
   return F;
 }
 
-// Room 0 with no robot to shoot the agent, its first lift (at x 510)
-// stopped at AY.
-TElevator& TheLiftStoppedAt(TGame& G, double AY) {
-  G.NewGameInRoom(0);
-  G.ClearRobots();
-  TElevator& Lift = G.Room().Elevators[0];
-  Lift.Y = AY;
-  return Lift;
-}
-
 TEST(Search, APieceIsFoundAfterAbout182SecondsForAThousandPoints) {
   TGame G;
   G.NewGameInRoom(0);
@@ -271,7 +261,7 @@ TEST(Search, TheArchiveRackPutsTheLiftsBackHome) {
 
 TEST(Search, OnALiftUpSearchesTheItemAndAResetLeavesTheAgentBehind) {
   TGame G;
-  TElevator& Lift = TheLiftStoppedAt(G, 400);
+  TElevator& Lift = G.RoomWithTheLiftAt(400);
   G.PlaceAgent(510, 400);
   TFurniture& Item = AddItem(G, 5, "TEST RESET", 510, 400, 40);
   Item.HasReset = true;
@@ -443,7 +433,7 @@ TEST(Lift, UpHasPrecedenceExceptAtTheTopLimit) {
   };
   for (const TCase& C : Cases) {
     TGame G;
-    TElevator& Lift = TheLiftStoppedAt(G, C.Start);
+    TElevator& Lift = G.RoomWithTheLiftAt(C.Start);
     G.PlaceAgent(510, C.Start);
     G.ClearSounds();
     G.Frame(0.05, C.Keys);
@@ -481,7 +471,7 @@ TEST(Lift, ReachIsInclusiveAcrossAndInHeight) {
                          {0, 10.5, false},  {0, -10.5, false}, {46, -10, true}};
   for (const TCase& C : Cases) {
     TGame G;
-    TElevator& Lift = TheLiftStoppedAt(G, 350);
+    TElevator& Lift = G.RoomWithTheLiftAt(350);
     G.PlaceAgent(510 + C.Dx, 350 + C.Dy);
     G.Frame(0.05, "DOWN");
     SCOPED_TRACE(std::to_string(C.Dx) + ", " + std::to_string(C.Dy));
@@ -496,7 +486,7 @@ TEST(Lift, ReachIsInclusiveAcrossAndInHeight) {
 
 TEST(Lift, WalkingOnAndOffInTheSameFrameAsTheRide) {
   TGame G;
-  TElevator& Lift = TheLiftStoppedAt(G, 400);
+  TElevator& Lift = G.RoomWithTheLiftAt(400);
   G.PlaceAgent(550, 400);
   G.Frame(0.05, "DOWN+RIGHT");
   EXPECT_EQ(Lift.Y, 409.5);
@@ -509,7 +499,7 @@ TEST(Lift, WalkingOnAndOffInTheSameFrameAsTheRide) {
 
 TEST(Lift, ATakeOffFromARidingLiftFallsUnderGravityAtOnce) {
   TGame G;
-  TElevator& Lift = TheLiftStoppedAt(G, 400);
+  TElevator& Lift = G.RoomWithTheLiftAt(400);
   G.PlaceAgent(510, 400);
   const double Dt = StepOf(0.05);
   G.Frame(0.05, "DOWN+SPACE");
@@ -535,9 +525,7 @@ TEST(Lift, ALiftKeepsItsHeightWhileTheAgentIsAway) {
 
 TEST(Lift, ADyingFrameLeavesTheHumAsItWas) {
   TGame G;
-  G.NewGameInRoom(0);
-  G.ClearRobots();
-  G.Room().Elevators[0].Y = 400;
+  G.RoomWithTheLiftAt(400);
   G.PlaceAgent(510, 400);
   G.Frame(0.05, "DOWN");
   ASSERT_EQ(G.Count("SetElevatorHum(true)"), 1);

@@ -272,9 +272,7 @@ TEST(Landing, NoLandingWhileRising) {
 TEST(Landing, TheHighestCandidateWins) {
   // Room 0: its lift, raised to 245, overlaps the top platform (250) at x 555.
   TGame G;
-  G.NewGameInRoom(0);
-  G.ClearRobots();
-  G.Room().Elevators[0].Y = 245;
+  G.RoomWithTheLiftAt(245);
   G.PlaceAgent(555, 252);
   G.F.FAOnGround = false;  // so the lift is not ridden, only landed on
   G.F.FAVY = -820 * StepOf(0.02);

@@ -127,6 +127,15 @@ class TGame {
   void ClearRobots() {
     for (TRobot& R : Room().Robots) R = TRobot{};
   }
+  // A new game in room 0 with no robot to shoot the agent, its first lift
+  // (at x 510) stopped at AY.
+  TElevator& RoomWithTheLiftAt(double AY) {
+    NewGameInRoom(0);
+    ClearRobots();
+    TElevator& Lift = Room().Elevators[0];
+    Lift.Y = AY;
+    return Lift;
+  }
   TRobot& PutRobot(int ASlot, int AKind, double AX, double AY, double AMinX, double AMaxX,
                    double ASpeed, int ADir) {
     TRobot& R = Room().Robots[ASlot];
