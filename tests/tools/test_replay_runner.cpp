@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../uReplayTest.h"
+#include "platform/uVirtualKeys.h"
 
 namespace {
 
@@ -56,6 +57,65 @@ TEST(ReplayRunner, AMalformedLineIsNamedAndTheHookNeverHearsOfIt) {
   EXPECT_EQ(Heard, 2);
   EXPECT_EQ(Error, "line 3: unknown key \"JUMP\"");
   EXPECT_EQ(R.Frames(), 1);
+}
+
+// The watch sees every frame on both sides: before, with the line's keys
+// held and the counter not yet stepped; after, with the step taken and the
+// loop's wish to be called again. A recording's frames in ticks count the
+// same, and a frame the window closed on is the last it sees.
+TEST(ReplayRunner, AFrameWatchSeesEveryFrameBeforeAndAfterIt) {
+  struct TWatch : TFrameWatch {
+    TReplay* Replay = nullptr;
+    std::vector<std::string> Seen;
+    std::int64_t CounterBefore = 0;
+    void BeforeFrame() override {
+      CounterBefore = Replay->Host().Counter();
+      Seen.push_back(std::string("before") +
+                     (IsKeyDown(Replay->Host(), VK_RETURN) ? " ENTER" : ""));
+    }
+    void AfterFrame(bool ADone) override {
+      Seen.push_back("after +" + std::to_string(Replay->Host().Counter() - CounterBefore) +
+                     (ADone ? " done" : ""));
+    }
+  };
+  TReplay R;
+  TWatch Watch;
+  Watch.Replay = &R;
+  R.WatchFrames(&Watch);
+  RunScript(R,
+            "recording 1\ncounter 120\n"
+            "1 2t ENTER\n"
+            "focus off\n2 1t -\n"
+            "check 3 0000000000000000\n"
+            "focus on\n1 1t ESC\n"
+            "4 1t -\n");
+  const std::vector<std::string> Want = {"before ENTER", "after +2", "before", "after +1",
+                                         "before",       "after +1", "before", "after +1"};
+  EXPECT_EQ(Watch.Seen, Want);
+  EXPECT_TRUE(R.Closed());
+
+  // Watched no more, frames run unseen.
+  TReplay Other;
+  Watch.Replay = &Other;
+  Other.WatchFrames(&Watch);
+  Other.WatchFrames(nullptr);
+  RunScript(Other, "2 0.02 -\n");
+  EXPECT_EQ(Other.Frames(), 2);
+  EXPECT_EQ(Watch.Seen.size(), Want.size());
+}
+
+// Trigger calls are written down until the replay is told to stop: the
+// corridor sets the car's hum in every frame, and none of it is noted.
+TEST(ReplayRunner, SoundsStopBeingRecordedWhenTold) {
+  TReplay R;
+  EXPECT_EQ(RunScript(R, "1 0.02 ENTER\n").size(), 1u);
+  EXPECT_FALSE(R.Calls().empty());
+  R.ClearSounds();
+  R.StopRecordingSounds();
+  RunScript(R, "30 0.02 LEFT\n");
+  EXPECT_TRUE(R.Calls().empty());
+  EXPECT_TRUE(R.Sounds().empty());
+  EXPECT_EQ(R.Frames(), 31);
 }
 
 // A step is what the real counter can give: never negative, and never
