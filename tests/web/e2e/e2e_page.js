@@ -308,6 +308,44 @@ async function hold(page, key, ms = 150) {
   await page.keyboard.up(key);
 }
 
+// Until the page has run two more frames: the game reads its keys (and
+// the touch controls) once a frame, and on a busy machine a frame can take
+// longer than a press.
+async function twoFrames(page) {
+  const before = await page.evaluate(() => window.__kv.frames);
+  await until(async () => (await page.evaluate(() => window.__kv.frames)) >= before + 2, 10000);
+}
+
+// Held until the game has seen it.
+async function holdSeen(page, key) {
+  await page.keyboard.down(key);
+  await twoFrames(page);
+  await page.keyboard.up(key);
+}
+
+// F11 held until the game has seen it, and the browser's answer to what
+// the game asked of it: 'fullscreenchange' once it is done, or
+// 'fullscreenerror' when it says no.
+async function fullScreenKey(page) {
+  await page.evaluate(() => {
+    window.__kvFullScreenAnswer = new Promise((resolve) => {
+      const answer = (e) => {
+        document.removeEventListener('fullscreenchange', answer);
+        document.removeEventListener('fullscreenerror', answer);
+        resolve(e.type);
+      };
+      document.addEventListener('fullscreenchange', answer);
+      document.addEventListener('fullscreenerror', answer);
+    });
+  });
+  await holdSeen(page, 'F11');
+  // Bounded only so that a browser that never answers fails here.
+  return page.evaluate(() => Promise.race([
+    window.__kvFullScreenAnswer,
+    new Promise((resolve) => setTimeout(() => resolve('no answer'), 20000)),
+  ]));
+}
+
 async function shot(page, name) {
   await page.screenshot({ path: path.join(outDir, name + '.png') });
 }
@@ -718,7 +756,7 @@ async function touchDevice(browser, url, name, width, height, ratio) {
 
   // Start: Enter, while the game reads it.
   const start = await page.touchscreen.touchStart(...centre(c.items.Enter));
-  await sleep(150);
+  await twoFrames(page);
   const whileStart = await keysDown(page);
   await start.end();
   const corridor = await until(async () =>
@@ -1056,28 +1094,28 @@ async function comforts(browser, url) {
   // F11: the page in full screen and back; the key is kept from the page.
   const fullScreen = () => page.evaluate(() =>
     document.fullscreenElement === document.documentElement);
-  await hold(page, 'F11');
-  check('F11 puts the page in full screen', (await until(fullScreen, 3000)) === true);
-  await sleep(300);
+  const answerIn = await fullScreenKey(page);
+  check('F11 puts the page in full screen', answerIn === 'fullscreenchange' &&
+        (await fullScreen()) === true, answerIn);
   await shot(page, 'comforts-2-full-screen');
   const keys = await page.evaluate(() => window.__kv.keys);
   check('F1 and F11 are kept from the page',
         keys.some(([k, p]) => k === 'F11' && p) && keys.some(([k, p]) => k === 'F1' && p) &&
         !keys.some(([k, p]) => (k === 'F11' || k === 'F1') && !p), JSON.stringify(keys.slice(-6)));
-  await hold(page, 'F11');
-  check('F11 again leaves it', (await until(async () => !(await fullScreen()), 3000)) === true);
+  const answerOut = await fullScreenKey(page);
+  check('F11 again leaves it', answerOut === 'fullscreenchange' && !(await fullScreen()),
+        answerOut);
 
   // The browser's own way out: the game runs on, and F11 goes back in.
   // (Headless Chromium now and then refuses a request that comes right
-  // after leaving: the key is pressed again, as a player would.)
+  // after leaving: the key is pressed again, as a player would, once the
+  // browser has said no.)
   const pressIn = async () => {
-    let inside = false;
-    for (let tries = 0; tries < 3 && inside !== true; ++tries) {
-      await sleep(300);
-      await hold(page, 'F11');
-      inside = await until(fullScreen, 2000);
+    let answer = await fullScreenKey(page);
+    for (let tries = 1; tries < 3 && answer === 'fullscreenerror'; ++tries) {
+      answer = await fullScreenKey(page);
     }
-    return inside;
+    return answer === 'fullscreenchange' && (await fullScreen());
   };
   await page.bringToFront();
   const inAgain = await pressIn();
@@ -1087,12 +1125,13 @@ async function comforts(browser, url) {
         `${inAgain}; ${out}`);
   await until(async () => !(await fullScreen()), 3000);
   const f0 = await page.evaluate(() => window.__kv.frames);
-  await sleep(300);
+  const framesOn = await until(async () =>
+    (await page.evaluate(() => window.__kv.frames)) > f0 + 5);
   const state = await page.evaluate(() => ({
     ended: !document.getElementById('ended').hidden, frames: window.__kv.frames,
   }));
   check('leaving full screen the browser\'s way leaves the game running',
-        !state.ended && state.frames > f0 + 5, JSON.stringify(state));
+        framesOn === true && !state.ended, JSON.stringify(state));
   check('and F11 puts it in full screen again', (await pressIn()) === true);
   check('no script errors on the page with the comforts', errors.length === 0, errors.join('; '));
   await page.close();
