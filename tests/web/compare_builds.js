@@ -38,13 +38,28 @@ function webTool(name) {
   return [process.execPath,
           ['--no-experimental-fetch', path.join(webDir, 'tools', name, name + '.js')]];
 }
+// A tool's standard output goes to a file of its own, read once the tool
+// has ended: all of it, however the tool's runtime writes (the browser
+// build's goes on to the next piece after a write that took only part of
+// one) and however late the reader comes on a busy machine.
+let runs = 0;
 function run([program, pre], args, input) {
-  const r = spawnSync(program, [...pre, ...args],
-                      { input: input === undefined ? undefined : Buffer.from(input), maxBuffer: 1 << 28 });
+  const file = path.join(tmp, `stdout-${++runs}`);
+  const fd = fs.openSync(file, 'w');
+  let r;
+  try {
+    r = spawnSync(program, [...pre, ...args],
+                  { input: input === undefined ? undefined : Buffer.from(input),
+                    stdio: ['pipe', fd, 'pipe'] });
+  } finally {
+    fs.closeSync(fd);
+  }
   if (r.status !== 0) {
     throw new Error(`${program} ${args.join(' ')} exited with ${r.status}: ${r.stderr}`);
   }
-  return r.stdout;
+  const out = fs.readFileSync(file);
+  fs.rmSync(file);
+  return out;
 }
 
 // Deep comparison; returns the number of reals that differ within the
