@@ -102,12 +102,14 @@ function launchArgs(extra) {
   return args;
 }
 
-// Installed in the page before its own scripts: counts of animation frames,
-// a tap behind every node that feeds a context's speakers (the samples
+// Installed in the page before its own scripts: counts of animation frames
+// and the game time they make (each frame's step, at most the game's
+// longest, 50 ms: a starved page plays slower), a tap behind every node that feeds a context's speakers (the samples
 // that reach them), and every key going down with whether the page's
 // default was kept from it.
 function instrument() {
-  const probe = (window.__kv = { frames: 0, keys: [], contexts: [], taps: [], violations: [] });
+  const probe = (window.__kv = { frames: 0, gameMs: 0, keys: [], contexts: [], taps: [],
+                                 violations: [] });
   document.addEventListener('securitypolicyviolation',
                             (e) => probe.violations.push(`${e.violatedDirective} ${e.blockedURI}`));
   // When the splash screen came and went, by the page's own clock: a test
@@ -120,7 +122,13 @@ function instrument() {
     }
   }).observe(document, { childList: true, subtree: true });
   const raf = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = (callback) => raf((time) => { ++probe.frames; callback(time); });
+  let last;
+  window.requestAnimationFrame = (callback) => raf((time) => {
+    if (last !== undefined) probe.gameMs += Math.min(time - last, 50);
+    last = time;
+    ++probe.frames;
+    callback(time);
+  });
   window.addEventListener('keydown', (e) => probe.keys.push([e.key, e.defaultPrevented]));
   const connect = AudioNode.prototype.connect;
   AudioNode.prototype.connect = function (target, ...rest) {
@@ -320,6 +328,20 @@ async function twoFrames(page) {
 async function holdSeen(page, key) {
   await page.keyboard.down(key);
   await twoFrames(page);
+  await page.keyboard.up(key);
+}
+
+// Until the game has played AMs of its own time: a path walked by holding
+// keys is the same on a busy machine, where frames come late.
+async function gameTime(page, ms) {
+  const before = await page.evaluate(() => window.__kv.gameMs);
+  await until(async () => (await page.evaluate(() => window.__kv.gameMs)) >= before + ms, 60000);
+}
+
+// Held for AMs of the game's time.
+async function holdGame(page, key, ms) {
+  await page.keyboard.down(key);
+  await gameTime(page, ms);
   await page.keyboard.up(key);
 }
 
@@ -1155,19 +1177,23 @@ async function recordAndPlay(browser, url) {
   await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 1 });
   const cdp = await page.target().createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.evaluateOnNewDocument(instrument);
   await page.goto(url + '?record');
   await until(async () => (await splash(page)) !== null, 5000);
   await hold(page, ' ', 100);
   await splashGone(page, 2000);
-  await sleep(300);
+  await until(async () => (await differsFromGolden(page, 'title', 0, 330)) === 0);
   // A start, into the control center to its desk, a search, and on to the
-  // left to a robot's touch.
-  await hold(page, 'Enter', 150);
-  await hold(page, 'ArrowLeft', 2000);
-  await hold(page, 'ArrowUp', 2100);
-  await hold(page, 'ArrowLeft', 2000);
-  await sleep(1000);
-  await hold(page, 'Escape', 150);
+  // left to a robot's touch: in the game's time, so the path is the same
+  // however slowly the frames come.
+  await holdSeen(page, 'Enter');
+  await holdGame(page, 'ArrowLeft', 2000);
+  await holdGame(page, 'ArrowUp', 2100);
+  await holdGame(page, 'ArrowLeft', 2000);
+  await gameTime(page, 1000);
+  await page.keyboard.down('Escape');
+  await until(() => page.evaluate(() => !document.getElementById('ended').hidden), 10000);
+  await page.keyboard.up('Escape');
   const offered = await until(() => page.evaluate(() => !!document.getElementById('recording')),
                               3000);
   check('?record: after Escape the closing line offers the recording', offered === true);
