@@ -319,9 +319,10 @@ async function hold(page, key, ms = 150) {
 // Until the page has run two more frames: the game reads its keys (and
 // the touch controls) once a frame, and on a busy machine a frame can take
 // longer than a press.
-async function twoFrames(page) {
-  const before = await page.evaluate(() => window.__kv.frames);
-  await until(async () => (await page.evaluate(() => window.__kv.frames)) >= before + 2, 10000);
+// frames() reads the count; page.evaluate's way by default.
+async function twoFrames(page, frames = () => page.evaluate(() => window.__kv.frames)) {
+  const before = await frames();
+  await until(async () => (await frames()) >= before + 2, 10000);
 }
 
 // Held until the game has seen it.
@@ -825,8 +826,9 @@ async function touchDevice(browser, url, name, width, height, ratio) {
     (await cdp.send('Runtime.evaluate', { expression, returnByValue: true })).result.value;
   const settled = await until(() => ask('!navigator.userActivation.isActive'), 7000);
   const screenKey = await ask('Module._kvweb_key_down(0x7a)');
+  const frames = () => ask('window.__kv.frames');
   const full = await page.touchscreen.touchStart(...centre(c.items.F11));
-  await sleep(150);
+  await twoFrames(page, frames);
   const whileFull = await ask('Module._kvweb_key_down(0x7a)');
   await full.end();
   const inFull = () => ask('document.fullscreenElement === document.documentElement');
@@ -843,7 +845,7 @@ async function touchDevice(browser, url, name, width, height, ratio) {
         (await differsFromGolden(page, 'room', 700, 750)) === 0, JSON.stringify(cf));
   await shot(page, `t-${name}-full-screen`);
   const out = await page.touchscreen.touchStart(...centre(cf.items.F11));
-  await sleep(150);
+  await twoFrames(page, frames);
   await out.end();
   check(`${name}: a tap on it again leaves full screen`,
         (await until(async () => !(await inFull()), 3000)) === true);
@@ -975,10 +977,16 @@ async function hiddenTab(browser, url) {
 async function iconAndNoScript(browser, url) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 1 });
+  // Looked for as soon as the markup is read, before the game can start:
+  // after the load a busy machine may already show the splash screen.
+  await page.evaluateOnNewDocument(() => document.addEventListener('DOMContentLoaded', () => {
+    window.__kvIconEarly = !!document.querySelector('link[rel="icon"]') &&
+                           !document.getElementById('splash');
+  }));
   await page.goto(url);
   const icon = await page.evaluate(async () => {
     const link = document.querySelector('link[rel="icon"]');
-    if (!link || !!document.getElementById('splash')) return { link: !!link, early: false };
+    if (!link || !window.__kvIconEarly) return { link: !!link, early: false };
     const answer = await fetch(link.href);
     const image = await createImageBitmap(await answer.blob());
     return { href: link.href, status: answer.status, type: answer.headers.get('content-type'),
