@@ -1132,28 +1132,33 @@ async function comforts(browser, url) {
   check('F1 and F11 are kept from the page',
         keys.some(([k, p]) => k === 'F11' && p) && keys.some(([k, p]) => k === 'F1' && p) &&
         !keys.some(([k, p]) => (k === 'F11' || k === 'F1') && !p), JSON.stringify(keys.slice(-6)));
+  // Left once the window is back to its size too: the browser refuses a
+  // request while it is still on its way out.
+  const windowBack = () => until(() => page.evaluate(() =>
+    innerWidth === 1024 && innerHeight === 768), 10000);
   const answerOut = await fullScreenKey(page);
-  check('F11 again leaves it', answerOut === 'fullscreenchange' && !(await fullScreen()),
-        answerOut);
+  check('F11 again leaves it', answerOut === 'fullscreenchange' && !(await fullScreen()) &&
+        (await windowBack()) === true, answerOut);
 
   // The browser's own way out: the game runs on, and F11 goes back in.
-  // (Headless Chromium now and then refuses a request that comes right
-  // after leaving: the key is pressed again, as a player would, once the
-  // browser has said no.)
+  // (Headless Chromium now and then refuses a request all the same: the
+  // key is pressed again, as a player would, once the browser has said no.)
+  const answers = [];
   const pressIn = async () => {
-    let answer = await fullScreenKey(page);
-    for (let tries = 1; tries < 3 && answer === 'fullscreenerror'; ++tries) {
-      answer = await fullScreenKey(page);
-    }
-    return answer === 'fullscreenchange' && (await fullScreen());
+    answers.length = 0;
+    do {
+      answers.push(await fullScreenKey(page));
+    } while (answers.length < 3 && answers[answers.length - 1] === 'fullscreenerror');
+    return answers[answers.length - 1] === 'fullscreenchange' && (await fullScreen());
   };
   await page.bringToFront();
   const inAgain = await pressIn();
   const out = await page.evaluate(() => document.exitFullscreen().then(() => 'left',
                                                                        (e) => String(e)));
   check('the browser lets the page leave full screen', inAgain === true && out === 'left',
-        `${inAgain}; ${out}`);
+        `${answers.join(' ')}; ${out}`);
   await until(async () => !(await fullScreen()), 3000);
+  await windowBack();
   const f0 = await page.evaluate(() => window.__kv.frames);
   const framesOn = await until(async () =>
     (await page.evaluate(() => window.__kv.frames)) > f0 + 5);
@@ -1162,7 +1167,7 @@ async function comforts(browser, url) {
   }));
   check('leaving full screen the browser\'s way leaves the game running',
         framesOn === true && !state.ended, JSON.stringify(state));
-  check('and F11 puts it in full screen again', (await pressIn()) === true);
+  check('and F11 puts it in full screen again', (await pressIn()) === true, answers.join(' '));
   check('no script errors on the page with the comforts', errors.length === 0, errors.join('; '));
   await page.close();
 }
