@@ -55,13 +55,14 @@ cpu_ns() {  # cpu_ns PID [TID]
 
 frames() { od -An -t u8 "$work/frames" 2>/dev/null | tr -d ' ' || echo 0; }
 
-# The memset of the window's memory at WxH, in microseconds, from the
-# present benchmark's own floor.
+# The memset of the window's memory at WxH, in microseconds of processor
+# time (as the game's are counted: a busy machine's waits left out), from
+# the present benchmark's own floor.
 memset_us() {  # memset_us W H
   "$memset_bench" --benchmark_filter="BM_MemsetClient/$1/$2\$" --benchmark_min_time=0.2 \
     --benchmark_color=false 2>/dev/null | sed "s/\x1b\[[0-9;]*m//g" |
     awk '/^BM_MemsetClient/ {
-      t = $2; if ($3 == "ns") t /= 1000; else if ($3 == "ms") t *= 1000
+      t = $4; if ($5 == "ns") t /= 1000; else if ($5 == "ms") t *= 1000
       printf "%.1f", t; exit }'
 }
 

@@ -293,7 +293,16 @@ void TScreenBitmap::Compose(const TRect& ADest, const TBitmap& AFrame) {
   const bool Known = HoldsLastCompose(ADest, AFrame);
   const std::size_t SourceBytes = 3 * static_cast<std::size_t>(SourceWidth);
   const std::size_t ShownBytes = SourceBytes * static_cast<std::size_t>(SourceHeight);
-  if (FShown.size() != ShownBytes) FShown.resize(ShownBytes);
+  if (FShown.size() != ShownBytes + 4096) {
+    // The copy starts half a page away from the frame's bytes: copies
+    // between addresses a whole number of pages apart ran markedly slower
+    // on the processors measured.
+    FShown.resize(ShownBytes + 4096);
+    const std::uintptr_t Gap = (reinterpret_cast<std::uintptr_t>(AFrame.Bits()) -
+                                reinterpret_cast<std::uintptr_t>(FShown.data())) &
+                               4095;
+    FShownOffset = (Gap + 2048) & 4095;
+  }
   int PreviousRow = -1;
   bool RowChanged = true;
   int Top = H, Bottom = 0;
@@ -306,9 +315,14 @@ void TScreenBitmap::Compose(const TRect& ADest, const TBitmap& AFrame) {
     const int SourceRow = SourceIndex(Y - ADest.Top, ADest.Height(), SourceHeight);
     if (SourceRow != PreviousRow) {
       const std::uint8_t* From = AFrame.ScanLine(SourceRow);
-      std::uint8_t* Copy = FShown.data() + static_cast<std::size_t>(SourceRow) * SourceBytes;
-      RowChanged = !Known || std::memcmp(From, Copy, SourceBytes) != 0;
-      if (RowChanged) std::memcpy(Copy, From, SourceBytes);
+      std::uint8_t* Copy =
+          FShown.data() + FShownOffset + static_cast<std::size_t>(SourceRow) * SourceBytes;
+      // Without the last picture every row goes, and the frame is copied
+      // whole afterwards.
+      if (Known) {
+        RowChanged = std::memcmp(From, Copy, SourceBytes) != 0;
+        if (RowChanged) std::memcpy(Copy, From, SourceBytes);
+      }
     }
     if (!RowChanged) {
       PreviousRow = SourceRow;
@@ -336,6 +350,8 @@ void TScreenBitmap::Compose(const TRect& ADest, const TBitmap& AFrame) {
     FWrittenTop = Top;
     FWrittenBottom = Bottom;
   }
+  if (!Known && ShownBytes > 0)
+    std::memcpy(FShown.data() + FShownOffset, AFrame.Bits(), ShownBytes);
   FShownPixels = FPixels;
   FShownDest = ADest;
   FShownWidth = SourceWidth;

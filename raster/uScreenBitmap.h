@@ -107,5 +107,6 @@ class TScreenBitmap {
   TRect FShownDest;
   int FShownWidth = 0, FShownHeight = 0;
   std::vector<std::uint8_t> FShown;
+  std::size_t FShownOffset = 0;  // where in FShown the first row lies
   int FWrittenTop = 0, FWrittenBottom = 0;
 };
