@@ -105,6 +105,21 @@ class TInvariantChecker {
     auto Down = [&AHost](int AKey) { return IsKeyDown(AHost, AKey); };
     const bool Focused = AHost.Focused();
     const bool Escape = Focused && Down(VK_ESCAPE);
+    if (Escape != (AHost.Closed() && !FClosed)) Fail("Escape and closing disagree");
+    const TKeysSeen Seen = {F.FKeyLeft, F.FKeyRight, F.FKeyUp, F.FKeyDown, F.FKeyJump, F.FKeyComp};
+
+    // A paused frame is no frame of the game: it reads the counter and
+    // serves Escape, and the session stands still, keys and clocks alike.
+    if (F.Paused()) {
+      FNewGame = false;
+      if (F.FLastTick != AHost.Counter()) Fail("a paused frame did not read the counter");
+      if (F.FGameTime != FPrevGameTime || F.FState != FPrevState ||
+          F.FTimeLeftSeconds != FPrevTime || F.FScore != FPrevScore ||
+          std::memcmp(&Seen, &FPrevKeys, sizeof Seen) != 0 || !(F.FRooms == FPrevRooms) ||
+          !(F.FPieces == FPrevPieces))
+        Fail("a paused frame changed the game");
+      return;
+    }
 
     // The keyboard reader: all keys up without the focus, the last frame's
     // flags kept on Escape, otherwise each flag from its two keys.
@@ -116,9 +131,7 @@ class TInvariantChecker {
            Down(VK_UP) || Down(VK_W),          Down(VK_DOWN) || Down(VK_S),
            Down(VK_SPACE) || Down(VK_CONTROL), Down(VK_TAB) || Down(VK_P)};
     }
-    const TKeysSeen Seen = {F.FKeyLeft, F.FKeyRight, F.FKeyUp, F.FKeyDown, F.FKeyJump, F.FKeyComp};
     if (std::memcmp(&K, &Seen, sizeof K) != 0) Fail("key flags differ from the keys held");
-    if (Escape != (AHost.Closed() && !FClosed)) Fail("Escape and closing disagree");
     const bool PolledLocks = Focused && !Escape;
     const bool JumpLockAfterPoll = FPrevJumpLock && !(PolledLocks && !K.Jump);
     const bool CompLockAfterPoll = FPrevCompLock && !(PolledLocks && !K.Comp);

@@ -125,6 +125,38 @@ TEST(Invariants, TheStartAndTheComputerKeysAreHeldToTheirWord) {
       << H.Checker.Message();
 }
 
+// The pause holds the game where it stood, whatever is held meanwhile,
+// and Escape still closes; a paused frame that moves anything is named.
+TEST(Invariants, APausedFrameIsNoFrameOfTheGame) {
+  TGame G;
+  G.IntoRoomZero();
+  ASSERT_TRUE(G.Frame({VK_F1})) << G.Checker.Message();
+  ASSERT_TRUE(G.Form.Paused());
+  for (int i = 0; i < 5; ++i)
+    ASSERT_TRUE(G.Frame({VK_F1, VK_LEFT, VK_SPACE, VK_TAB})) << G.Checker.Message();
+  ASSERT_TRUE(G.Frame({})) << G.Checker.Message();
+  ASSERT_TRUE(G.Frame({VK_PAUSE})) << G.Checker.Message();
+  ASSERT_FALSE(G.Form.Paused());
+  ASSERT_TRUE(G.Frame({VK_LEFT})) << G.Checker.Message();
+  ASSERT_TRUE(G.Frame({VK_F1})) << G.Checker.Message();
+  ASSERT_TRUE(G.Frame({VK_ESCAPE})) << G.Checker.Message();
+  EXPECT_TRUE(G.Host.Closed());
+
+  const std::function<void(TForm1&)> Breaks[] = {
+      [](TForm1& F) { F.FGameTime += 0.02; },
+      [](TForm1& F) { F.FTimeLeftSeconds -= 0.24; },
+      [](TForm1& F) { F.FKeyLeft = true; },
+      [](TForm1& F) { F.FRooms[0].Robots[0].X += 1; },
+  };
+  for (const auto& Break : Breaks) {
+    TGame H;
+    H.IntoRoomZero();
+    EXPECT_FALSE(H.Frame({VK_F1, VK_LEFT}, Break));
+    EXPECT_NE(std::string(H.Checker.Message()).find("paused frame changed"), std::string::npos)
+        << H.Checker.Message();
+  }
+}
+
 TEST(Invariants, EscapeIsSeenOnlyWithTheFocus) {
   TGame G;
   G.Host.SetFocused(false);
