@@ -30,7 +30,8 @@ trap 'rm -f "$tables"' EXIT
   echo "### The real program (bench/real_program.sh)"
   echo
   echo "Release, under an Xvfb of its own at each size, the window filling the"
-  echo "screen, 10 s in the corridor; processor time per frame from /proc."
+  echo "screen, 10 s in the corridor; processor time per frame from /proc, the"
+  echo "memset's too."
   echo
   bench/real_program.sh --table
   if [[ -f build-web/site/index.html && -d tests/web/e2e/node_modules/puppeteer-core ]]; then
