@@ -2,7 +2,6 @@
 // none, an unreadable picture counted as none with one line on standard
 // error), how the picture is placed, the text line, and what closes it.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "app/uSplash.h"
 #include "platform/scripted/uScriptedWindows.h"
 #include "platform/uVirtualKeys.h"
+#include "tests/uScratchFolder.h"
 
 namespace {
 
@@ -33,23 +33,18 @@ enum TPresence { pNone, pGood, pCorrupt };
 // A program folder of its own for each case, with or without splash.png.
 class TProgramFolder {
  public:
-  explicit TProgramFolder(TPresence AFile) {
-    FPath = std::filesystem::temp_directory_path() /
-            ("kvsplash-" + std::to_string(::getpid()) + "-" + std::to_string(++Count));
-    std::filesystem::create_directories(FPath);
+  explicit TProgramFolder(TPresence AFile) : FFolder("kvsplash") {
     if (AFile == pNone) return;
     const auto Data = AFile == pGood ? TScriptedPngDecoder::Encode(2, 2, FileColor) : BadData();
-    std::ofstream(FPath / "splash.png", std::ios::binary)
+    std::ofstream(File(), std::ios::binary)
         .write(reinterpret_cast<const char*>(Data.data()),
                static_cast<std::streamsize>(Data.size()));
   }
-  ~TProgramFolder() { std::filesystem::remove_all(FPath); }
-  std::string Exe() const { return (FPath / "korvandel").string(); }
-  std::string File() const { return (FPath / "splash.png").string(); }
+  std::string Exe() const { return FFolder.File("korvandel"); }
+  std::string File() const { return FFolder.File("splash.png"); }
 
  private:
-  static inline int Count = 0;
-  std::filesystem::path FPath;
+  KvTest::TScratchFolder FFolder;
 };
 
 struct TLookupCase {

@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "tests/uScratchFolder.h"
 #include "tools/png/uPngWriter.h"
 
 namespace {
@@ -22,20 +22,10 @@ namespace fs = std::filesystem;
 
 class Png : public ::testing::Test {
  protected:
-  // A folder of the test's own, new: the process id alone does not tell
-  // two runs apart under Node, where every program has the same one.
-  void SetUp() override {
-    std::random_device Random;
-    do {
-      Dir = fs::temp_directory_path() /
-            ("kvpng-" + std::to_string(Random()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    } while (!fs::create_directory(Dir));
-  }
-  void TearDown() override { fs::remove_all(Dir); }
-  std::string Path(const char* AName) const { return (Dir / AName).string(); }
+  std::string Path(const char* AName) const { return Dir.File(AName); }
 
-  fs::path Dir;
+  const KvTest::TScratchFolder Dir{std::string("kvpng-") +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name()};
 };
 
 // Every pixel different from its neighbours, in all three channels.
@@ -72,7 +62,7 @@ TEST_F(Png, APictureWrittenOverAnotherTakesItsPlaceAndLeavesNothingBeside) {
   EXPECT_EQ(In.Width(), 6);
   EXPECT_EQ(In.Height(), 2);
   EXPECT_EQ(In.Pixel(5, 1), 0x00ABCDEFu);
-  EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(Dir.Path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(Png, TheFileIsEightBitRgb) {

@@ -20,16 +20,17 @@
 #include "platform/scripted/uScriptedWindows.h"
 #include "platform/uGamepad.h"
 #include "platform/uVirtualKeys.h"
+#include "tests/uScratchFolder.h"
 #include "tools/replay/uRecording.h"
 #include "tools/replay/uReplay.h"
 #include "tools/replay/uReplayState.h"
 
 namespace {
 
+// The files of every case, in one folder of this run's own.
 std::string TempFile(const std::string& AName) {
-  return (std::filesystem::temp_directory_path() /
-          ("kvtest-recording-" + std::to_string(::getpid()) + "-" + AName))
-      .string();
+  static const KvTest::TScratchFolder Folder("kvtest-recording");
+  return Folder.File(AName);
 }
 
 std::string ReadAll(const std::string& APath) {

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/uScratchFolder.h"
+
 namespace KvTools {
 
 namespace fs = std::filesystem;
@@ -27,25 +29,12 @@ inline void WriteAll(const fs::path& APath, const std::string& AText) {
   std::ofstream(APath, std::ios::binary) << AText;
 }
 
-// A folder of the running test's own, per process as well: other builds may
-// run the same test at once. Removed with the object.
-class TScratch {
+// A folder of the running test's own, removed with the object.
+class TScratch : public KvTest::TScratchFolder {
  public:
   TScratch()
-      : FPath(fs::temp_directory_path() /
-              ("KvTools-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    fs::remove_all(FPath);
-    fs::create_directories(FPath);
-  }
-  ~TScratch() { fs::remove_all(FPath); }
-  TScratch(const TScratch&) = delete;
-  TScratch& operator=(const TScratch&) = delete;
-
-  const fs::path& Path() const { return FPath; }
-
- private:
-  fs::path FPath;
+      : TScratchFolder(std::string("KvTools-") +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name()) {}
 };
 
 struct TOutcome {
