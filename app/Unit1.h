@@ -80,10 +80,11 @@ class TForm1 : public TKVScreens {
   // Detaches the frame loop, frees the engine, then the bitmaps; safe to
   // call twice.
   void FormDestroy();
-  // Painting and resizing only show the last frame again; painting all of
-  // it, whatever the window's memory kept.
+  // Painting and resizing only show the last frame again, all of it,
+  // whatever the window's memory kept: what the screen shows then is the
+  // window system's.
   void FormPaint() { PresentFrame(true); }
-  void FormResize() { PresentFrame(); }
+  void FormResize() { PresentFrame(true); }
   // The window does its own buffering: nothing may paint its background.
   void WMEraseBkgnd(TMessage& Message) { Message.Result = 1; }
 

@@ -203,10 +203,14 @@ TEST(Presentation, KeptMemoryShowsEachFrameWholeAndLostMemoryGetsItsBarsAgain) {
     }
   }
   EXPECT_GT(Partial, 0) << "no frame was shown by its changed rows alone";
-  // An uncovered window has lost its picture: every row goes again.
+  // An uncovered window has lost its picture, a restored one may have:
+  // every row goes again.
   P.Window.Expose();
   EXPECT_EQ(P.Window.FRowsShown, 900);
   EXPECT_EQ(P.Window.FOnScreen, WholePass());
+  P.Window.UserMinimise(true);
+  P.Window.UserMinimise(false);
+  EXPECT_EQ(P.Window.FRowsShown, 900);
 }
 
 TEST(Presentation, TheScriptedWindowKeepsItsMemoryAsEveryWindowDoes) {
