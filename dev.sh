@@ -4,8 +4,8 @@
 #   ./dev.sh test      install what the tests need, build everything, run the test suite
 #   ./dev.sh sanitize  the test suite built with ASan and UBSan
 #   ./dev.sh tsan      the sound engine's tests, its threads among them, under TSan
-#   ./dev.sh bench     build and run the benchmarks (--brief: each once, briefly;
-#                      --table: with repetitions, into bench/README.md)
+#   ./dev.sh bench     build and run the benchmarks (--brief: each once, briefly, from the
+#                      test build; --table: with repetitions, into bench/README.md)
 #   ./dev.sh package   make the Debian package in build-release and print its name
 #   ./dev.sh windows   install mingw-w64, cross-build korvandel.exe and its zip
 #   ./dev.sh windows-test  the Windows build of the tests, run under Wine
@@ -132,16 +132,24 @@ case "${1:-}" in
     build-tsan/tests/kvtest_e2e --gtest_filter='BadMachine.*Sound*'
     ;;
   bench)
+    if [[ "${2:-}" == "--brief" ]]; then
+      # Only to see that each still builds and runs: the test build's
+      # benchmarks will do, optimised as they are, without a build of their own.
+      install_missing "$game" "${tests[@]}" "$bench"
+      build build
+      for b in build/bench/kvbench_*; do
+        [[ -x "$b" ]] && "$b" --benchmark_min_time=0.001
+      done
+      exec bench/real_program.sh --seconds 1 build
+    fi
     install_missing "$game" "$bench"
     build build-release -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCH=ON
     if [[ "${2:-}" == "--table" ]]; then exec bench/table.sh; fi
-    bench_args=()
-    if [[ "${2:-}" == "--brief" ]]; then bench_args=(--benchmark_min_time=0.001); fi
     for b in build-release/bench/kvbench_*; do
-      [[ -x "$b" ]] && "$b" "${bench_args[@]}"
+      [[ -x "$b" ]] && "$b"
     done
-    # The real program under an X server of its own; briefly, a second a size.
-    if [[ "${2:-}" == "--brief" ]]; then bench/real_program.sh --seconds 1; else bench/real_program.sh; fi
+    # The real program under an X server of its own.
+    bench/real_program.sh
     ;;
   windows)
     install_missing "$windows"
