@@ -41,6 +41,9 @@ bool TSdlPngDecoder::Decode(const std::uint8_t* AData, std::size_t ASize, TBitma
     return false;
   }
   Image.format = PNG_FORMAT_BGR;  // the bitmap's own byte order
+  // Sixteen-bit channels are the colours they say, scaled to eight bits, as
+  // every other build reads them; libpng would take them as linear light.
+  Image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
   try {
     TBitmap Decoded(static_cast<int>(Image.width), static_cast<int>(Image.height));
     if (png_image_finish_read(&Image, nullptr, Decoded.Bits(),

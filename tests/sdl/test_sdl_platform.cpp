@@ -111,6 +111,22 @@ TEST(SdlPng, DecodesWhatWasWrittenExactlyAndRejectsWhatIsNoPicture) {
   }
 }
 
+TEST(SdlPng, SixteenBitChannelsAreTheColoursTheySay) {
+  // Levels of whole 8-bit steps (v * 257), which every build's reader agrees
+  // on; read as linear light, 0x1212 would come back near 0x4C.
+  const std::string File = KvTest::PngFile(
+      {2, 1, 16, 2, false},
+      KvTest::Bytes({0, 0x12, 0x12, 0xFF, 0xFF, 0x01, 0x01, 0x40, 0x40, 0x80, 0x80, 0x7F, 0x7F}));
+  const std::vector<std::uint8_t> Data = KvTest::AsBytes(File);
+  TSdlPngDecoder Decoder;
+  TBitmap Decoded;
+  std::string Error;
+  ASSERT_TRUE(Decoder.Decode(Data.data(), Data.size(), Decoded, Error)) << Error;
+  ASSERT_EQ(Decoded.Width(), 2);
+  EXPECT_EQ(Decoded.Pixel(0, 0), 0x01FF12u);  // red 0x12, green 0xFF, blue 0x01
+  EXPECT_EQ(Decoded.Pixel(1, 0), 0x7F8040u);
+}
+
 TEST(SdlPng, AHeaderClaimingAHugePictureIsRefusedBeforeAnythingIsAllocated) {
   // A hundred bytes must not ask for gigabytes: past the limits the picture
   // is refused on its header alone. Within them the header is believed, and

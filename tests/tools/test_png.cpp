@@ -13,12 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/uPngBytes.h"
 #include "tests/uScratchFolder.h"
 #include "tools/png/uPngWriter.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace KvTest;
 
 class Png : public ::testing::Test {
  protected:
@@ -91,71 +93,8 @@ TEST_F(Png, AMissingOrBrokenFileLeavesTheBitmapAsItWas) {
   EXPECT_FALSE(SavePng(TBitmap(), Path("empty.png")));
 }
 
-// A PNG file made by hand, byte by byte, as the format lays it out. The
-// rows go into the zlib stream as they are, in stored blocks, which need no
-// compressor.
-std::string Big32(std::uint32_t AValue) {
-  return {static_cast<char>(AValue >> 24), static_cast<char>(AValue >> 16),
-          static_cast<char>(AValue >> 8), static_cast<char>(AValue)};
-}
-
-std::uint32_t Crc32(const std::string& AData) {
-  std::uint32_t C = 0xFFFFFFFFu;
-  for (const unsigned char Byte : AData) {
-    C ^= Byte;
-    for (int K = 0; K < 8; ++K) C = (C & 1) != 0 ? 0xEDB88320u ^ (C >> 1) : C >> 1;
-  }
-  return ~C;
-}
-
-std::string Chunk(const std::string& AType, const std::string& AData) {
-  return Big32(static_cast<std::uint32_t>(AData.size())) + AType + AData +
-         Big32(Crc32(AType + AData));
-}
-
-std::string StoredZlib(const std::string& ARaw) {
-  std::string Out = "\x78\x01";
-  std::size_t At = 0;
-  do {
-    const std::size_t N = std::min<std::size_t>(65535, ARaw.size() - At);
-    Out += static_cast<char>(At + N == ARaw.size() ? 1 : 0);  // the last block, stored
-    Out += {static_cast<char>(N), static_cast<char>(N >> 8), static_cast<char>(~N),
-            static_cast<char>(~N >> 8)};
-    Out += ARaw.substr(At, N);
-    At += N;
-  } while (At < ARaw.size());
-  std::uint32_t A = 1, B = 0;
-  for (const unsigned char Byte : ARaw) A = (A + Byte) % 65521, B = (B + A) % 65521;
-  return Out + Big32(B << 16 | A);
-}
-
-struct TLayout {
-  std::uint32_t Width, Height;
-  int Depth, Type;
-  bool Interlaced;
-};
-
-std::string Header(const TLayout& AL) {
-  return Big32(AL.Width) + Big32(AL.Height) +
-         std::string{static_cast<char>(AL.Depth), static_cast<char>(AL.Type), 0, 0,
-                     static_cast<char>(AL.Interlaced ? 1 : 0)};
-}
-
-// The file of the given layout and rows (each with its filter byte in
-// front); AOthers are chunks put before the picture's data.
-std::string PngFile(const TLayout& ALayout, const std::string& ARows,
-                    const std::string& AOthers = "") {
-  return std::string("\x89PNG\r\n\x1A\n", 8) + Chunk("IHDR", Header(ALayout)) + AOthers +
-         Chunk("IDAT", StoredZlib(ARows)) + Chunk("IEND", "");
-}
-
 TColor Grey(int ALevel) { return static_cast<TColor>(ALevel * 0x010101); }
 TColor Rgb(int AR, int AG, int AB) { return static_cast<TColor>(AR | AG << 8 | AB << 16); }
-std::string Bytes(std::initializer_list<int> AValues) {
-  std::string Out;
-  for (const int V : AValues) Out += static_cast<char>(V);
-  return Out;
-}
 
 // The rows of an RGB picture of APixels (AWidth a row), row Y filtered
 // with filter AFilters[Y], as the format defines them: each byte less its
