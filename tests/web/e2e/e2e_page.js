@@ -325,11 +325,15 @@ async function twoFrames(page, frames = () => page.evaluate(() => window.__kv.fr
   await until(async () => (await frames()) >= before + 2, 10000);
 }
 
-// Held until the game has seen it.
+// Held until the game has seen it, then let go until the game has seen
+// that too: a key let go and pressed again between two of its frames would
+// be one press held on, and a press the game acts on only when it begins
+// (F11's, F1's) would do nothing.
 async function holdSeen(page, key) {
   await page.keyboard.down(key);
   await twoFrames(page);
   await page.keyboard.up(key);
+  await twoFrames(page);
 }
 
 // Until the game has played AMs of its own time: a path walked by holding
